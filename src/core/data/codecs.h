@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gvt {
+
+class Prompter;
+
+// Small conversions between stored values and what windows and exchange
+// files show. Texts are stored bytes (8-bit), not UTF-8.
+
+// The text without any occurrence of `ch`; a `ch` that is not exactly one
+// character removes nothing.
+std::string removeChar(std::string_view text, std::string_view ch);
+// The text up to its first NUL among the first n characters; the whole text
+// when none of those is a NUL.
+std::string cutAtNul(std::string_view text, std::size_t n);
+std::string cutAtNul(std::string_view text);
+
+// Leading decimal value of typed text, as the editors read number boxes:
+// leading blanks skipped, optional sign, digits, optional fraction; empty or
+// non-numeric text gives 0.
+double leadingValue(std::string_view text);
+// Rounds to the nearest whole number, a half to the even neighbour.
+double roundHalfEven(double x);
+// The leading value rounded to a 32-bit integer; outside the 32-bit range
+// throws RuntimeError 6.
+std::int32_t leadingInt32(std::string_view text);
+
+std::int32_t u16Read(std::int16_t stored);
+std::int16_t u16Store(std::int32_t value);
+double u32Read(std::int32_t stored);
+// A run-time error is reported through the prompter and 0 stored.
+std::int32_t u32Store(double value, Prompter* prompter = nullptr);
+
+std::string packedDateRead(std::int32_t value);
+// -1 for text it refuses, after showing its warning through the prompter.
+std::int32_t packedDateStore(std::string_view text, Prompter* prompter);
+std::string packedTimeRead(std::int32_t value);
+std::int32_t packedTimeStore(std::string_view text, Prompter* prompter);
+// The 16-bit field value of a packed date or time: 32768 and above go in as
+// their bit pattern.
+std::int16_t packed16(std::int32_t packed);
+
+// An editor's text field: trailing spaces removed, one NUL, then spaces to
+// `width`, cut to `width`.
+std::string editorText(std::string_view typed, std::size_t width);
+// An importer's text field: padded with spaces to `width`, cut to `width`.
+std::string importText(std::string_view value, std::size_t width);
+
+} // namespace gvt

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gvt {
+
+// Owned by one open file and handed to every call on it.
+struct PositionBlock {
+    std::array<std::uint8_t, 128> bytes{};
+};
+
+// One segment of a key definition.
+struct KeySegment {
+    int number = 0;      // key number, from 0
+    int segment = 0;     // index within its key
+    int attributes = 0;  // key flags
+    int dataType = 0;    // extended type code
+    int offset = 0;      // 0-based offset in the record
+    int length = 0;
+    int nullValue = 0;
+};
+
+// What `stat` shows of an open file.
+struct FileInfo {
+    int recordLength = 0;
+    int pageLength = 0;
+    long long recordCount = 0;
+    bool variableLength = false;
+    std::vector<KeySegment> segments;
+};
+
+// The record manager: every game file is reached through call(), with the
+// call shape and status codes of the host's record manager. Each file is an
+// SQLite database in the host emulator's layout.
+class RecordManager {
+public:
+    RecordManager();
+    ~RecordManager();
+    RecordManager(const RecordManager&) = delete;
+    RecordManager& operator=(const RecordManager&) = delete;
+
+    // operation, position block, data buffer, data length (set to the buffer
+    // size before the call; a fetch sets it to the record's length), key
+    // buffer, key length (the key buffer's size), key number.
+    int call(int operation, PositionBlock& pos, void* data, std::uint32_t& dataLength, void* keyBuffer,
+             int keyLength, int keyNumber);
+
+    // Long runs: every write on the file between begin and commit lands in
+    // one transaction. Rollback drops them all.
+    int beginBatch(PositionBlock& pos);
+    int commitBatch(PositionBlock& pos);
+    int rollbackBatch(PositionBlock& pos);
+
+    int fileInfo(const PositionBlock& pos, FileInfo& info);
+
+    // The file that stands for a game file's path: the upper-cased name with
+    // the extension ".DB", looked up in the folder without regard to case.
+    static std::string storagePath(const std::string& path, bool* exists = nullptr);
+
+    // The 32-byte-per-key file specification that create (operation 14)
+    // takes: a 16-byte file spec, then one 16-byte spec per key segment.
+    static std::vector<std::uint8_t> fileSpec(int recordLength, int pageSize,
+                                              const std::vector<KeySegment>& segments,
+                                              int fileFlags = 0);
+
+    // Milliseconds a call waits for a file locked by another process.
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+
+    class OpenFile;
+
+private:
+    OpenFile* fileFor(const PositionBlock& pos);
+    int open(PositionBlock& pos, const void* keyBuffer, int keyLength);
+    int create(const void* data, std::uint32_t dataLength, const void* keyBuffer, int keyLength);
+
+    std::vector<std::unique_ptr<OpenFile>> m_files; // index = handle - 1
+    int m_busyTimeoutMs = 500;
+};
+
+} // namespace gvt
