@@ -8,6 +8,8 @@
 
 namespace gvt {
 
+class SqliteRecordFile;
+
 // Owned by one open file and handed to every call on it.
 struct PositionBlock {
     std::array<std::uint8_t, 128> bytes{};
@@ -70,14 +72,16 @@ public:
     // Milliseconds a call waits for a file locked by another process.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
-    class OpenFile;
-
 private:
-    OpenFile* fileFor(const PositionBlock& pos);
+    SqliteRecordFile* fileFor(const PositionBlock& pos);
     int open(PositionBlock& pos, const void* keyBuffer, int keyLength);
     int create(const void* data, std::uint32_t dataLength, const void* keyBuffer, int keyLength);
 
-    std::vector<std::unique_ptr<OpenFile>> m_files; // index = handle - 1
+    std::vector<std::unique_ptr<SqliteRecordFile>> m_files; // index = handle - 1
+    // A handle's serial, so a position block of a closed file never reaches
+    // a file opened later in the same slot.
+    std::vector<std::uint32_t> m_serials;
+    std::uint32_t m_nextSerial = 1;
     int m_busyTimeoutMs = 500;
 };
 

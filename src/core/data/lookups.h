@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace gvt {
+
+class Game;
+
+// Names behind the numbers by which records point at one another. Each
+// returns the stored name at its full width (trailing spaces and NULs kept),
+// "none" for number 0, a fixed text when the record is missing, and empty
+// text after showing a message on any other failure. Each moves the file's
+// position and working record to the record looked up.
+std::string GetMonsterName(Game& game, std::int32_t number);
+std::string GetItemName(Game& game, std::int32_t number);
+std::string GetShopName(Game& game, std::int32_t number);
+std::string GetSpellName(Game& game, std::int16_t number);
+std::string GetShortSpellName(Game& game, std::int32_t number);
+std::string GetMessageName(Game& game, std::int32_t number, int line);
+// The start of a textblock's text, following its links; numbers above 32767
+// are a run-time overflow (RuntimeError 6).
+std::string GetTextblock(Game& game, std::int32_t number);
+std::string GetRoomName(Game& game, std::int32_t map, std::int32_t room);
+
+// Rebuild the race and class name arrays from their files.
+void LoadRaceArray(Game& game);
+void LoadClassArray(Game& game);
+
+} // namespace gvt
