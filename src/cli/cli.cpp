@@ -1,11 +1,54 @@
 #include "cli/cli.h"
 
+#include "cli/cliprompter.h"
+#include "cli/commands.h"
+#include "cli/options.h"
+
 #include <cstdio>
+#include <iostream>
 
 namespace gvt::cli {
-int run(int, char**)
+
+namespace {
+
+const char* Usage = "usage: gvt-cli COMMAND [options]\n"
+                    "\n"
+                    "commands:\n"
+                    "  demo DIR [--scale small|full] [--seed N] [--call-letters XX]\n"
+                    "  check                 open the game as the editor does and report each file\n"
+                    "  dump KIND             every record of a kind as JSON (races, classes, spells,\n"
+                    "                        monsters, items, shops, rooms, messages, textblocks,\n"
+                    "                        users, actions, bankbooks)\n"
+                    "  stat FILE [--json]    record length, page size, record count and keys of a file\n"
+                    "\n"
+                    "options of commands that open the game:\n"
+                    "  --settings FILE       settings file (default: the editor's own)\n"
+                    "  --game DIR            game folder for this run only\n"
+                    "  --call-letters XX     call letters for this run only\n"
+                    "  --yes                 answer Yes to every question\n";
+
+} // namespace
+
+int run(int argc, char** argv)
 {
-    std::fputs("usage: gvt-cli COMMAND\n", stderr);
-    return 2;
+    Options opts;
+    std::string error;
+    if (!parseOptions(argc, argv, valueOptions(), opts, error)) {
+        std::fprintf(stderr, "gvt-cli: %s\n", error.c_str());
+        return 2;
+    }
+    if (opts.command.empty() || opts.command == "help" || opts.flag("help")) {
+        std::fputs(Usage, opts.command.empty() ? stderr : stdout);
+        return opts.command.empty() ? 2 : 0;
+    }
+    CliPrompter prompter;
+    prompter.assumeYes = opts.flag("yes");
+    const Command* cmd = findCommand(opts.command);
+    if (!cmd) {
+        std::fprintf(stderr, "gvt-cli: unknown command '%s'\n\n%s", opts.command.c_str(), Usage);
+        return 2;
+    }
+    return cmd->run(opts, prompter);
 }
+
 } // namespace gvt::cli

@@ -21,7 +21,10 @@ const std::array<FileDef, FileCount> defs = {{
 }};
 } // namespace
 
-const FileDef& fileDef(FileId id) { return defs[static_cast<std::size_t>(id)]; }
+const FileDef& fileDef(FileId id)
+{
+    return defs[static_cast<std::size_t>(id)];
+}
 
 DatFile::DatFile(const FileDef& def) : buffer(def.capacity, 0), m_def(&def) {}
 

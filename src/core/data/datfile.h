@@ -26,7 +26,7 @@ const FileDef& fileDef(FileId id);
 // One open game file: path, position block, record buffer of fixed capacity
 // and key area. Shared by every window and run that touches the file.
 class DatFile {
-public:
+  public:
     explicit DatFile(const FileDef& def);
 
     const FileDef& def() const { return *m_def; }
@@ -43,7 +43,7 @@ public:
     // key area (key length 255).
     int call(RecordManager& rm, int operation, const void* key = nullptr, int keyLength = 255);
 
-private:
+  private:
     const FileDef* m_def;
 };
 

@@ -35,7 +35,7 @@ struct NameArray {
 // maps, the key buffers, the name arrays and the settings. Every window and
 // run gets it passed in.
 class Game {
-public:
+  public:
     Game(Settings& settings, Prompter& prompter);
     ~Game();
     Game(const Game&) = delete;
@@ -77,7 +77,7 @@ public:
     void rowToRecord(FileId id);
     void recordToRow(FileId id);
 
-private:
+  private:
     bool openFiles();
 
     Settings& m_settings;

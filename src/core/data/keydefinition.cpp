@@ -13,7 +13,10 @@ bool isStringType(int t)
     return t == keytype::String || t == keytype::Lstring || t == keytype::Zstring || t == keytype::OldAscii;
 }
 
-bool isSignedInteger(int t) { return t == keytype::Integer || t == keytype::Autoincrement; }
+bool isSignedInteger(int t)
+{
+    return t == keytype::Integer || t == keytype::Autoincrement;
+}
 
 bool isUnsignedInteger(int t)
 {
@@ -117,8 +120,9 @@ KeyDefinition KeyDefinition::build(std::vector<KeySegment> segments, std::string
             return k;
         }
         // An 8-byte unsigned value above the signed range wraps in the column.
-        k.m_columnKeepsOrder = (isSignedInteger(type) || (isUnsignedInteger(type) && len <= 6 && len % 2 == 0)) &&
-                               !(first.attributes & keyflag::Descending);
+        k.m_columnKeepsOrder =
+            (isSignedInteger(type) || (isUnsignedInteger(type) && len <= 6 && len % 2 == 0)) &&
+            !(first.attributes & keyflag::Descending);
     }
     return k;
 }

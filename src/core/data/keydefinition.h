@@ -53,7 +53,7 @@ struct KeyColumnValue {
 // One key of a file (all its segments) with the rules that follow from its
 // first segment's flags and type.
 class KeyDefinition {
-public:
+  public:
     // Empty error when the definition is usable; otherwise why not.
     static KeyDefinition build(std::vector<KeySegment> segments, std::string* error);
 
@@ -83,7 +83,7 @@ public:
     // columnKeepsOrder(), or for a joined-segment blob).
     std::string sortKeyFromColumn(const KeyColumnValue& value, const std::uint8_t* acs) const;
 
-private:
+  private:
     std::vector<KeySegment> m_segments;
     int m_length = 0;
     bool m_unique = true;

@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::uint32_t HandleMagic = 0x47565452; // "GVTR"
 
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t u16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 void put16(std::vector<std::uint8_t>& b, std::size_t at, int v)
 {
@@ -27,13 +30,15 @@ void put16(std::vector<std::uint8_t>& b, std::size_t at, int v)
 
 std::string lower(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 std::string upper(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -207,8 +212,8 @@ int RecordManager::create(const void* data, std::uint32_t dataLength, const void
                                     (fileFlags & 0x0001) != 0, segments);
 }
 
-int RecordManager::call(int operation, PositionBlock& pos, void* data, std::uint32_t& dataLength, void* keyBuffer,
-                        int keyLength, int /*keyNumber*/)
+int RecordManager::call(int operation, PositionBlock& pos, void* data, std::uint32_t& dataLength,
+                        void* keyBuffer, int keyLength, int /*keyNumber*/)
 {
     auto* d = static_cast<std::uint8_t*>(data);
     auto* k = static_cast<std::uint8_t*>(keyBuffer);

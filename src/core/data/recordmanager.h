@@ -17,11 +17,11 @@ struct PositionBlock {
 
 // One segment of a key definition.
 struct KeySegment {
-    int number = 0;      // key number, from 0
-    int segment = 0;     // index within its key
-    int attributes = 0;  // key flags
-    int dataType = 0;    // extended type code
-    int offset = 0;      // 0-based offset in the record
+    int number = 0;     // key number, from 0
+    int segment = 0;    // index within its key
+    int attributes = 0; // key flags
+    int dataType = 0;   // extended type code
+    int offset = 0;     // 0-based offset in the record
     int length = 0;
     int nullValue = 0;
 };
@@ -39,7 +39,7 @@ struct FileInfo {
 // call shape and status codes of the host's record manager. Each file is an
 // SQLite database in the host emulator's layout.
 class RecordManager {
-public:
+  public:
     RecordManager();
     ~RecordManager();
     RecordManager(const RecordManager&) = delete;
@@ -66,13 +66,12 @@ public:
     // The 32-byte-per-key file specification that create (operation 14)
     // takes: a 16-byte file spec, then one 16-byte spec per key segment.
     static std::vector<std::uint8_t> fileSpec(int recordLength, int pageSize,
-                                              const std::vector<KeySegment>& segments,
-                                              int fileFlags = 0);
+                                              const std::vector<KeySegment>& segments, int fileFlags = 0);
 
     // Milliseconds a call waits for a file locked by another process.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
-private:
+  private:
     SqliteRecordFile* fileFor(const PositionBlock& pos);
     int open(PositionBlock& pos, const void* keyBuffer, int keyLength);
     int create(const void* data, std::uint32_t dataLength, const void* keyBuffer, int keyLength);

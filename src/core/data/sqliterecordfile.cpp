@@ -52,9 +52,11 @@ int bindValue(sqlite3_stmt* s, int param, const KeyColumnValue& v)
     case KeyColumnValue::Type::Integer:
         return sqlite3_bind_int64(s, param, v.integer);
     case KeyColumnValue::Type::Text:
-        return sqlite3_bind_text(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_text(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                                 SQLITE_TRANSIENT);
     case KeyColumnValue::Type::Blob:
-        return sqlite3_bind_blob(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(s, param, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                                 SQLITE_TRANSIENT);
     }
     return SQLITE_MISUSE;
 }
@@ -66,13 +68,22 @@ void writeLe(std::uint8_t* p, int length, std::int64_t value)
         p[i] = static_cast<std::uint8_t>((u >> (8 * std::min(i, 7))) & 0xFF);
 }
 
+// A file nobody may write counts as read-only even for the superuser, whom
+// access() lets through.
 bool writable(const std::string& path)
 {
-    std::error_code ec;
-    auto dir = std::filesystem::path(path).parent_path();
+    namespace fs = std::filesystem;
+    auto dir = fs::path(path).parent_path();
     if (dir.empty())
         dir = ".";
-    return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+    std::error_code ec;
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const fs::path& p : {fs::path(path), dir}) {
+        const auto st = fs::status(p, ec);
+        if (ec || (st.permissions() & writeBits) == fs::perms::none || ::access(p.c_str(), W_OK) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -114,7 +125,8 @@ int SqliteRecordFile::statusOf(int code) const
     }
 }
 
-int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out)
+int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
+                           std::unique_ptr<SqliteRecordFile>& out)
 {
     std::unique_ptr<SqliteRecordFile> f(new SqliteRecordFile);
     if (!writable(dbPath))
@@ -136,10 +148,11 @@ int SqliteRecordFile::load(int busyTimeoutMs)
     int version = 0;
     {
         Stmt q;
-        int rc = sqlite3_prepare_v2(m_db,
-                                    "SELECT record_length, page_length, variable_length_records, version, acs "
-                                    "FROM metadata_t",
-                                    -1, &q.s, nullptr);
+        int rc =
+            sqlite3_prepare_v2(m_db,
+                               "SELECT record_length, page_length, variable_length_records, version, acs "
+                               "FROM metadata_t",
+                               -1, &q.s, nullptr);
         if (rc != SQLITE_OK)
             return (rc & 0xFF) == SQLITE_BUSY ? status::FileInUse : status::NotAGameFile;
         rc = sqlite3_step(q.s);
@@ -260,7 +273,8 @@ bool SqliteRecordFile::keyTooShort(int keyLength) const
     return !m_keys.empty() && keyLength < m_keys.front().length();
 }
 
-std::vector<std::uint8_t> SqliteRecordFile::recordFrom(const std::uint8_t* data, std::uint32_t dataLength) const
+std::vector<std::uint8_t> SqliteRecordFile::recordFrom(const std::uint8_t* data,
+                                                       std::uint32_t dataLength) const
 {
     // A fixed record is exactly the record length: short input is padded with
     // zeros, long input cut.
@@ -284,7 +298,8 @@ int SqliteRecordFile::bindKeys(sqlite3_stmt* stmt, int firstParam, const std::ui
 
 std::size_t SqliteRecordFile::lowerBound(const std::string& sortKey, std::int64_t id) const
 {
-    auto it = std::lower_bound(m_order.begin(), m_order.end(), std::pair<const std::string&, std::int64_t>(sortKey, id),
+    auto it = std::lower_bound(m_order.begin(), m_order.end(),
+                               std::pair<const std::string&, std::int64_t>(sortKey, id),
                                [](const Entry& e, const std::pair<const std::string&, std::int64_t>& v) {
                                    int c = e.sortKey.compare(v.first);
                                    return c < 0 || (c == 0 && e.id < v.second);
@@ -296,7 +311,8 @@ void SqliteRecordFile::orderInsert(const std::string& sortKey, std::int64_t id)
 {
     if (!m_orderBuilt)
         return;
-    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(lowerBound(sortKey, id)), Entry{sortKey, id});
+    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(lowerBound(sortKey, id)),
+                   Entry{sortKey, id});
 }
 
 void SqliteRecordFile::orderErase(const std::string& sortKey, std::int64_t id)
@@ -314,7 +330,8 @@ int SqliteRecordFile::buildOrder()
         return status::Ok;
     m_order.clear();
     Stmt q;
-    const bool fromColumn = !m_keys.empty() && (m_keys.front().columnKeepsOrder() || m_keys.front().segments().size() > 1);
+    const bool fromColumn =
+        !m_keys.empty() && (m_keys.front().columnKeepsOrder() || m_keys.front().segments().size() > 1);
     const char* sql = m_keys.empty() ? "SELECT NULL, id FROM data_t"
                       : fromColumn   ? "SELECT key_0, id FROM data_t ORDER BY key_0"
                                      : "SELECT data, id FROM data_t";
@@ -348,8 +365,8 @@ int SqliteRecordFile::buildOrder()
     return status::Ok;
 }
 
-int SqliteRecordFile::fetchById(std::int64_t id, std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
-                                int keyLength)
+int SqliteRecordFile::fetchById(std::int64_t id, std::uint8_t* data, std::uint32_t& dataLength,
+                                std::uint8_t* key, int keyLength)
 {
     sqlite3_stmt* s = m_selectById;
     sqlite3_bind_int64(s, 1, id);
@@ -366,10 +383,13 @@ int SqliteRecordFile::fetchById(std::int64_t id, std::uint8_t* data, std::uint32
             dataLength = n;
             if (key && !m_keys.empty()) {
                 const KeyDefinition& k0 = m_keys.front();
-                std::vector<std::uint8_t> rec(static_cast<std::size_t>(std::max<std::uint32_t>(n, static_cast<std::uint32_t>(m_recordLength))), 0);
+                std::vector<std::uint8_t> rec(static_cast<std::size_t>(std::max<std::uint32_t>(
+                                                  n, static_cast<std::uint32_t>(m_recordLength))),
+                                              0);
                 std::memcpy(rec.data(), data, n);
                 std::string raw = k0.rawKey(rec.data());
-                std::memcpy(key, raw.data(), std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
+                std::memcpy(key, raw.data(),
+                            std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
             }
         }
     } else {
@@ -379,8 +399,8 @@ int SqliteRecordFile::fetchById(std::int64_t id, std::uint8_t* data, std::uint32
     return result;
 }
 
-int SqliteRecordFile::fetchAt(std::size_t index, std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
-                              int keyLength)
+int SqliteRecordFile::fetchAt(std::size_t index, std::uint8_t* data, std::uint32_t& dataLength,
+                              std::uint8_t* key, int keyLength)
 {
     const Entry& e = m_order[index];
     int st = fetchById(e.id, data, dataLength, key, keyLength);
@@ -392,7 +412,8 @@ int SqliteRecordFile::fetchAt(std::size_t index, std::uint8_t* data, std::uint32
     return status::Ok;
 }
 
-int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
+int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
+                               int keyLength)
 {
     if (keyTooShort(keyLength))
         return status::KeyBufferTooShort;
@@ -430,7 +451,8 @@ int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std
     return fetchAt(i, data, dataLength, key, keyLength);
 }
 
-int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
+int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
+                                  int keyLength)
 {
     if (keyTooShort(keyLength))
         return status::KeyBufferTooShort;
@@ -444,7 +466,8 @@ int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength,
     return fetchAt(i - 1, data, dataLength, key, keyLength);
 }
 
-int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
+int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
+                               int keyLength)
 {
     if (m_keys.empty())
         return status::InvalidOperation;
@@ -498,7 +521,8 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
         const auto off = static_cast<std::size_t>(seg.offset);
         const auto len = static_cast<std::size_t>(seg.length);
         if (std::any_of(rec.begin() + static_cast<std::ptrdiff_t>(off),
-                        rec.begin() + static_cast<std::ptrdiff_t>(off + len), [](std::uint8_t b) { return b != 0; }))
+                        rec.begin() + static_cast<std::ptrdiff_t>(off + len),
+                        [](std::uint8_t b) { return b != 0; }))
             continue;
         sqlite3_stmt* s = m_maxKey[i];
         int rc = sqlite3_step(s);
@@ -528,7 +552,8 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
         const std::string raw = m_keys.front().rawKey(rec.data());
         sortKey = m_keys.front().sortKeyFromRaw(raw, acs());
         if (key)
-            std::memcpy(key, raw.data(), std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
+            std::memcpy(key, raw.data(),
+                        std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
     }
     orderInsert(sortKey, id);
     m_hasPosition = m_hasCurrent = true;
@@ -670,13 +695,14 @@ int SqliteRecordFile::create(const std::string& dbPath, int recordLength, int pa
     if (rc != SQLITE_OK)
         return fail(status::CreateError);
 
-    std::string sql = "PRAGMA page_size = 4096; BEGIN;"
-                      "CREATE TABLE metadata_t(record_length INTEGER NOT NULL, physical_record_length INTEGER "
-                      "NOT NULL, page_length INTEGER NOT NULL, variable_length_records INTEGER NOT NULL, version "
-                      "INTEGER NOT NULL, acs_name STRING, acs BLOB);"
-                      "CREATE TABLE keys_t(id INTEGER PRIMARY KEY, number INTEGER NOT NULL, segment INTEGER NOT "
-                      "NULL, attributes INTEGER NOT NULL, data_type INTEGER NOT NULL, offset INTEGER NOT NULL, "
-                      "length INTEGER NOT NULL, null_value INTEGER NOT NULL, UNIQUE(number, segment));";
+    std::string sql =
+        "PRAGMA page_size = 4096; BEGIN;"
+        "CREATE TABLE metadata_t(record_length INTEGER NOT NULL, physical_record_length INTEGER "
+        "NOT NULL, page_length INTEGER NOT NULL, variable_length_records INTEGER NOT NULL, version "
+        "INTEGER NOT NULL, acs_name STRING, acs BLOB);"
+        "CREATE TABLE keys_t(id INTEGER PRIMARY KEY, number INTEGER NOT NULL, segment INTEGER NOT "
+        "NULL, attributes INTEGER NOT NULL, data_type INTEGER NOT NULL, offset INTEGER NOT NULL, "
+        "length INTEGER NOT NULL, null_value INTEGER NOT NULL, UNIQUE(number, segment));";
     sql += "CREATE TABLE data_t(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
     for (const auto& k : keys)
         sql += ", key_" + std::to_string(k.number()) + " " + k.columnDeclaration();
@@ -699,10 +725,11 @@ int SqliteRecordFile::create(const std::string& dbPath, int recordLength, int pa
         return fail(status::CreateError);
 
     Stmt meta;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO metadata_t(record_length, physical_record_length, page_length, "
-                           "variable_length_records, version, acs_name, acs) VALUES(?, ?, ?, ?, 2, NULL, NULL)",
-                           -1, &meta.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO metadata_t(record_length, physical_record_length, page_length, "
+            "variable_length_records, version, acs_name, acs) VALUES(?, ?, ?, ?, 2, NULL, NULL)",
+            -1, &meta.s, nullptr) != SQLITE_OK)
         return fail(status::CreateError);
     sqlite3_bind_int(meta.s, 1, recordLength);
     sqlite3_bind_int(meta.s, 2, recordLength);

@@ -15,7 +15,7 @@ namespace gvt {
 // One open game file: an SQLite database in the host emulator's layout,
 // with a current position along key 0.
 class SqliteRecordFile {
-public:
+  public:
     ~SqliteRecordFile();
     SqliteRecordFile(const SqliteRecordFile&) = delete;
     SqliteRecordFile& operator=(const SqliteRecordFile&) = delete;
@@ -41,7 +41,7 @@ public:
 
     int info(FileInfo& out);
 
-private:
+  private:
     SqliteRecordFile() = default;
 
     struct Entry {

@@ -1,0 +1,237 @@
+// demo, check, dump and stat.
+#include "cli/commands.h"
+
+#include "core/data/charset.h"
+#include "core/data/codecs.h"
+#include "core/data/game.h"
+#include "core/data/recordmanager.h"
+#include "core/data/settings.h"
+#include "core/data/status.h"
+#include "core/demo/demoworld.h"
+#include "core/records/recordkinds.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace gvt::cli {
+
+namespace {
+
+std::string jsonString(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    return out + "\"";
+}
+
+int demo(const Options& opts, CliPrompter&)
+{
+    if (opts.positional.size() != 1) {
+        std::cerr << "usage: gvt-cli demo DIR [--scale small|full] [--seed N] [--call-letters XX]\n";
+        return 2;
+    }
+    DemoOptions o;
+    const std::string scale = opts.value("scale").value_or("full");
+    if (scale == "small")
+        o.scale = DemoScale::Small;
+    else if (scale == "full")
+        o.scale = DemoScale::Full;
+    else {
+        std::cerr << "gvt-cli: --scale is small or full\n";
+        return 2;
+    }
+    if (auto seed = opts.value("seed")) {
+        try {
+            o.seed = static_cast<std::uint32_t>(std::stoul(*seed));
+        } catch (const std::exception&) {
+            std::cerr << "gvt-cli: --seed takes a whole number\n";
+            return 2;
+        }
+    }
+    if (auto letters = opts.value("call-letters"))
+        o.callLetters = *letters;
+    const std::filesystem::path dir = opts.positional[0];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string error;
+    if (!writeDemoWorld(dir, o, &error) || !writeDefaultAbilities(dir / "ability.sqlite", &error)) {
+        std::cerr << "gvt-cli: " << error << "\n";
+        return 1;
+    }
+    std::cout << "Demo game written to " << dir.string() << "\n";
+    return 0;
+}
+
+int check(const Options& opts, CliPrompter& prompter)
+{
+    auto settings = settingsFor(opts);
+    if (!settings->fileExists())
+        settings->createDefaults();
+    prompter.assumeYes = true; // "Continue Loading?" is answered Yes
+    Game game(*settings, prompter);
+    game.openAll();
+    int failed = 0;
+    for (int i = 0; i < FileCount; ++i) {
+        const auto id = static_cast<FileId>(i);
+        DatFile& f = game.file(id);
+        long long count = -1;
+        if (game.isOpen(id)) {
+            FileInfo info;
+            if (game.recordManager().fileInfo(f.pos, info) == status::Ok)
+                count = info.recordCount;
+        } else {
+            ++failed;
+        }
+        std::cout << f.path << "\t" << game.openStatus(id) << "\t" << count << "\n";
+    }
+    game.closeAll();
+    return failed ? 1 : 0;
+}
+
+int dump(const Options& opts, CliPrompter& prompter)
+{
+    if (opts.positional.size() != 1 || !kindFromDumpName(opts.positional[0])) {
+        std::cerr
+            << "usage: gvt-cli dump KIND (races, classes, spells, monsters, items, shops, rooms, messages, "
+               "textblocks, users, actions, bankbooks)\n";
+        return 2;
+    }
+    const RecordKind kind = *kindFromDumpName(opts.positional[0]);
+    auto settings = settingsFor(opts);
+    Game game(*settings, prompter);
+    prompter.assumeYes = true;
+    game.openAll();
+    FileId id = FileId::Race;
+    for (int i = 0; i < FileCount; ++i)
+        if (fileDef(static_cast<FileId>(i)).record == kind)
+            id = static_cast<FileId>(i);
+    if (!game.isOpen(id)) {
+        game.closeAll();
+        return 1;
+    }
+    DatFile& f = game.file(id);
+    WorkingRecord& rec = game.record(kind);
+    const auto& fields = rec.layout().fields();
+    std::string out = "[";
+    bool first = true;
+    int st = f.call(game.recordManager(), op::GetFirst);
+    while (st == status::Ok) {
+        game.rowToRecord(id);
+        out += first ? "\n  {" : ",\n  {";
+        first = false;
+        bool firstField = true;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].name.empty())
+                continue;
+            out += firstField ? "" : ", ";
+            firstField = false;
+            out += jsonString(fields[i].name) + ": ";
+            if (fields[i].spec.kind == FieldKind::Text)
+                out += jsonString(bytesToUtf8(cutAtNul(rec.text(static_cast<int>(i)))));
+            else
+                out += std::to_string(rec.integer(static_cast<int>(i)));
+        }
+        out += "}";
+        if (out.size() > (1u << 20)) {
+            std::cout << out;
+            out.clear();
+        }
+        st = f.call(game.recordManager(), op::GetNext);
+    }
+    out += first ? "]\n" : "\n]\n";
+    std::cout << out;
+    game.closeAll();
+    if (st != status::EndOfFile) {
+        std::cerr << "gvt-cli: reading " << f.path << ": " << statusText(st) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int stat(const Options& opts, CliPrompter&)
+{
+    if (opts.positional.size() != 1) {
+        std::cerr << "usage: gvt-cli stat FILE [--json]\n";
+        return 2;
+    }
+    RecordManager rm;
+    PositionBlock pos;
+    std::string path = opts.positional[0];
+    std::vector<char> key(path.begin(), path.end());
+    key.resize(std::max<std::size_t>(256, path.size() + 1), 0);
+    std::uint32_t len = 0;
+    int st = rm.call(op::Open, pos, nullptr, len, key.data(), static_cast<int>(key.size()), 0);
+    if (st != status::Ok) {
+        std::cerr << "gvt-cli: " << path << ": " << statusText(st) << "\n";
+        return 1;
+    }
+    FileInfo info;
+    st = rm.fileInfo(pos, info);
+    rm.call(op::Close, pos, nullptr, len, key.data(), 255, 0);
+    if (st != status::Ok) {
+        std::cerr << "gvt-cli: " << path << ": " << statusText(st) << "\n";
+        return 1;
+    }
+    if (opts.flag("json")) {
+        std::cout << "{\"record_length\": " << info.recordLength << ", \"page_size\": " << info.pageLength
+                  << ", \"record_count\": " << info.recordCount << ", \"keys\": [";
+        for (std::size_t i = 0; i < info.segments.size(); ++i) {
+            const auto& s = info.segments[i];
+            std::cout << (i ? ", " : "") << "{\"key\": " << s.number << ", \"segment\": " << s.segment
+                      << ", \"offset\": " << s.offset << ", \"length\": " << s.length
+                      << ", \"flags\": " << s.attributes << ", \"type\": " << s.dataType
+                      << ", \"null_value\": " << s.nullValue << "}";
+        }
+        std::cout << "]}\n";
+        return 0;
+    }
+    std::cout << "record length: " << info.recordLength << "\npage size: " << info.pageLength
+              << "\nrecord count: " << info.recordCount << "\n";
+    for (const auto& s : info.segments) {
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%03x", s.attributes);
+        std::cout << "key " << s.number << " segment " << s.segment << ": offset " << s.offset << ", length "
+                  << s.length << ", flags " << flags << ", type " << s.dataType << ", null value "
+                  << s.nullValue << "\n";
+    }
+    return 0;
+}
+
+const bool registered = [] {
+    registerCommand({"demo", demo});
+    registerCommand({"check", check});
+    registerCommand({"dump", dump});
+    registerCommand({"stat", stat});
+    return true;
+}();
+
+} // namespace
+
+} // namespace gvt::cli
