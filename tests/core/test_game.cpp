@@ -1,0 +1,232 @@
+#include "core/data/game.h"
+#include "core/data/gamefilekeys.h"
+#include "core/data/lookups.h"
+#include "core/data/scriptedprompter.h"
+#include "core/data/settings.h"
+#include "core/data/status.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace gvt;
+
+namespace {
+
+const char* const Kinds[] = {"Race", "Class",   "Spell",     "Monster", "Item",   "Shop",
+                             "Room", "Message", "Textblock", "User",    "Action", "Bank"};
+
+class GameTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    test::TempDir config;
+    std::unique_ptr<Settings> settings;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Game> game;
+
+    void SetUp() override
+    {
+        settings = std::make_unique<Settings>(config.path() / "settings.ini", config.folder(), dir.folder());
+        settings->createDefaults();
+    }
+
+    void createFiles(std::initializer_list<FileId> ids, const std::string& letters = "cc")
+    {
+        RecordManager rm;
+        for (FileId id : ids)
+            ASSERT_EQ(createGameFile(rm, dir.folder() + "w" + letters + fileDef(id).suffix, id), status::Ok);
+    }
+    void createAll()
+    {
+        for (int i = 0; i < FileCount; ++i)
+            createFiles({static_cast<FileId>(i)});
+    }
+    void open()
+    {
+        game = std::make_unique<Game>(*settings, prompter);
+        game->openAll();
+        prompter.clear();
+    }
+    // Inserts the kind's working record, after `fill` set its fields.
+    template <class F> void insert(FileId id, F fill)
+    {
+        WorkingRecord& rec = game->record(fileDef(id).record);
+        std::fill(rec.bytes().begin(), rec.bytes().end(), 0);
+        fill(rec);
+        game->recordToRow(id);
+        ASSERT_EQ(game->file(id).call(game->recordManager(), op::Insert), status::Ok);
+    }
+    std::string openMessage(const char* kind, const std::string& path, const std::string& statusWords)
+    {
+        return std::string("Form_Load, BOPEN, ") + kind + ", Error: " + path + "\r\n\r\n" + statusWords +
+               "\r\n\r\nContinue Loading?";
+    }
+};
+
+} // namespace
+
+TEST_F(GameTest, AllFilesMissingAsksTwelveTimesAndLoadsNoNames)
+{
+    for (int i = 0; i < FileCount; ++i)
+        prompter.answerYes();
+    Game g(*settings, prompter);
+    EXPECT_TRUE(g.openAll());
+    auto questions = prompter.texts(ScriptedPrompter::Kind::Question);
+    ASSERT_EQ(questions.size(), 12u);
+    const std::string notFound =
+        "File Not Found (12)\r\n\r\nGo to File --> Settings and set your Datfile Path and Call Letters";
+    for (int i = 0; i < FileCount; ++i)
+        EXPECT_EQ(
+            questions[static_cast<std::size_t>(i)],
+            openMessage(Kinds[i], dir.folder() + "wcc" + fileDef(static_cast<FileId>(i)).suffix, notFound));
+    EXPECT_TRUE(prompter.messages().empty());
+    EXPECT_EQ(g.raceNames().entries.size(), 1u);
+    EXPECT_EQ(g.raceNames().entries[0].name, "None");
+    for (int i = 0; i < FileCount; ++i)
+        EXPECT_FALSE(g.isOpen(static_cast<FileId>(i)));
+}
+
+TEST_F(GameTest, NoAtTheSpellFileLeavesTheRestClosed)
+{
+    createFiles({FileId::Race, FileId::Class});
+    prompter.answerNo();
+    Game g(*settings, prompter);
+    EXPECT_FALSE(g.openAll());
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question).size(), 1u);
+    EXPECT_TRUE(g.isOpen(FileId::Race));
+    EXPECT_TRUE(g.isOpen(FileId::Class));
+    for (FileId id : {FileId::Spell, FileId::Monster, FileId::Bank})
+        EXPECT_FALSE(g.isOpen(id));
+    // Both files are empty: their loaders report the end of file.
+    EXPECT_EQ(prompter.messages(),
+              (std::vector<std::string>{
+                  "LoadRaceArray, BGETFIRST, Race, Error: " + statusText(status::EndOfFile),
+                  "LoadClassArray, BGETFIRST, Class, Error: " + statusText(status::EndOfFile)}));
+}
+
+TEST_F(GameTest, CallLettersAreHeldAsTwoCharacters)
+{
+    struct Case {
+        const char* setting;
+        const char* fileStart; // empty: refused with status 11
+    };
+    for (const Case& c : {Case{"abc", "wab"}, Case{"x", "wx "}, Case{"/e", ""}, Case{"..", ""}}) {
+        ScriptedPrompter p;
+        p.answerNo();
+        settings->write("Settings", "DatCallLetters", c.setting);
+        Game g(*settings, p);
+        g.openAll();
+        auto q = p.texts(ScriptedPrompter::Kind::Question);
+        ASSERT_EQ(q.size(), 1u) << c.setting;
+        if (*c.fileStart) {
+            EXPECT_EQ(g.file(FileId::Race).path, dir.folder() + c.fileStart + "race2.dat");
+        } else {
+            EXPECT_EQ(q[0], openMessage("Race", "",
+                                        "Invalid Location (11)\r\n\r\nGo to File --> Settings and set your "
+                                        "Datfile Path and Call Letters"));
+        }
+    }
+}
+
+TEST_F(GameTest, NameArraysFollowTheNumbersAndResetWhenAFileFails)
+{
+    createAll();
+    open();
+    for (int n : {1, 2, 5})
+        insert(FileId::Race, [&](WorkingRecord& r) {
+            r.setInteger("Number", n);
+            r.setText("Name", "Race" + std::to_string(n));
+        });
+    LoadRaceArray(*game);
+    const auto& races = game->raceNames();
+    ASSERT_EQ(races.entries.size(), 6u);
+    EXPECT_EQ(races.count, 4);
+    EXPECT_EQ(races.entries[0].name, "None");
+    EXPECT_EQ(races.entries[2].name, std::string("Race2") + std::string(24, '\0'));
+    EXPECT_EQ(races.entries[3].name, "");
+    EXPECT_EQ(races.entries[5].number, 5);
+
+    // Re-open with the race file gone: no names of the old game remain.
+    game->closeAll();
+    std::filesystem::remove(dir.path() / "WCCRACE2.DB");
+    prompter.answerYes();
+    game->openAll();
+    EXPECT_EQ(game->raceNames().entries.size(), 1u);
+    EXPECT_EQ(game->raceNames().entries[0].name, "None");
+}
+
+TEST_F(GameTest, LookupsGiveNamesFixedTextsAndMessages)
+{
+    createAll();
+    open();
+    insert(FileId::Item, [](WorkingRecord& r) {
+        r.setInteger("Number", 7);
+        r.setText("Name", "Rusty Sword");
+    });
+    insert(FileId::Spell, [](WorkingRecord& r) {
+        r.setInteger("Number", 3);
+        r.setText("Name", "Fireball");
+        r.setText("Short Name", "fball");
+    });
+    insert(FileId::Message, [](WorkingRecord& r) {
+        r.setInteger("Number", 11);
+        r.setText("Line 2", "second line");
+    });
+    insert(FileId::Room, [](WorkingRecord& r) {
+        r.setInteger("Map Number", 1);
+        r.setInteger("Room Number", 256);
+        r.setText("Name", "Town Square");
+    });
+
+    EXPECT_EQ(GetItemName(*game, 0), "none");
+    EXPECT_EQ(GetItemName(*game, 7), std::string("Rusty Sword") + std::string(18, '\0'));
+    EXPECT_EQ(GetItemName(*game, 8), "ITEM NOT IN DATABASE!");
+    EXPECT_EQ(GetSpellName(*game, 3).substr(0, 8), "Fireball");
+    EXPECT_EQ(GetShortSpellName(*game, 3), "fball");
+    EXPECT_EQ(GetSpellName(*game, 4), "SPELL NOT IN DATABASE!");
+    EXPECT_EQ(GetMonsterName(*game, 1), "Monster NOT IN DATABASE!");
+    EXPECT_EQ(GetShopName(*game, 1), "SHOP NOT IN DATABASE!");
+    EXPECT_EQ(GetMessageName(*game, 11, 2).substr(0, 11), "second line");
+    EXPECT_EQ(GetMessageName(*game, 11, 4), "");
+    EXPECT_EQ(GetMessageName(*game, 12, 1), "MSG NOT IN DATABASE!");
+    EXPECT_EQ(GetRoomName(*game, 1, 256).substr(0, 11), "Town Square");
+    EXPECT_EQ(GetRoomName(*game, 1, 2), "ROOM DOESN'T EXIST");
+    EXPECT_TRUE(prompter.messages().empty());
+
+    // A closed file is reported once and gives empty text.
+    game->file(FileId::Shop).call(game->recordManager(), op::Close);
+    EXPECT_EQ(GetShopName(*game, 5), "");
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"Function GetShopName, BGETEQUAL, Error: File Not Open (3)"});
+}
+
+TEST_F(GameTest, TextblockLookupFollowsLinksAndStopsOnACycle)
+{
+    createAll();
+    open();
+    auto block = [&](int number, int link, const std::string& text) {
+        insert(FileId::Textblock, [&](WorkingRecord& r) {
+            r.setInteger("Part", 0);
+            r.bytes()[2] = 0x63; // the key filler, as every row holds it
+            std::memcpy(r.bytes().data() + 2, game->textblockKey().data() + 2, 14);
+            r.setInteger("Number", number);
+            r.setInteger("LinkTo", link);
+            std::string stored;
+            for (char c : text)
+                stored.push_back(static_cast<char>(c + 32));
+            r.setText("Data", stored);
+        });
+    };
+    block(1, 2, "first");
+    block(2, 0, "Hello traveller, welcome");
+    block(3, 9, "dangling");
+    block(4, 5, "a");
+    block(5, 4, "b");
+    EXPECT_EQ(GetTextblock(*game, 0), "none");
+    EXPECT_EQ(GetTextblock(*game, 1), "Hello traveller, welcome");
+    EXPECT_EQ(GetTextblock(*game, 3), "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
+    EXPECT_EQ(GetTextblock(*game, 4), "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
+    EXPECT_THROW(GetTextblock(*game, 40000), RuntimeError);
+}
