@@ -1,0 +1,117 @@
+// The editor: finds its configuration folder, makes the demo game on the
+// first start, then hands over to the main window.
+
+#include "core/data/game.h"
+#include "core/data/settings.h"
+#include "core/demo/demoworld.h"
+#include "gui/guiwindows.h"
+#include "gui/shell/guiprompter.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/programversion.h"
+#include "gui/shell/vanepainter.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// $XDG_CONFIG_HOME/gloomvane-vorth/, else ~/.config/gloomvane-vorth/.
+fs::path configFolder()
+{
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    fs::path base = !xdg.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(xdg))
+                        ? fs::path(xdg.toStdString())
+                        : fs::path(QDir::homePath().toStdString()) / ".config";
+    return base / "gloomvane-vorth";
+}
+
+std::string withSlash(const fs::path& folder)
+{
+    std::string s = folder.string();
+    if (s.empty() || s.back() != '/')
+        s += '/';
+    return s;
+}
+
+// Writing a full-size world takes a moment; say so instead of showing nothing.
+bool writeDemoGame(const fs::path& folder, std::string* error)
+{
+    QLabel note(
+        QStringLiteral("Preparing the demo game in\n%1 ...").arg(QString::fromStdString(folder.string())));
+    note.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    note.setMargin(24);
+    note.setStyleSheet(QStringLiteral("background: #141018; color: #e8c880; border: 1px solid #5a4828;"));
+    note.setCursor(Qt::WaitCursor);
+    note.show();
+    QCoreApplication::processEvents();
+    gvt::DemoOptions options;
+    options.scale = gvt::DemoScale::Full;
+    return gvt::writeDemoWorld(folder, options, error);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("gloomvane-vorth"));
+    QCoreApplication::setApplicationVersion(gvt::programVersion());
+    QApplication::setWindowIcon(gvt::vaneIcon());
+    app.setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Gloomvane Vorth, an editor for MajorMUD game data"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption settingsOption(
+        QStringLiteral("settings"),
+        QStringLiteral("Use FILE as the settings file; its folder holds the "
+                       "ability database and the demo game."),
+        QStringLiteral("FILE"));
+    parser.addOption(settingsOption);
+    parser.process(app);
+
+    fs::path settingsFile;
+    fs::path programFolder;
+    if (parser.isSet(settingsOption)) {
+        settingsFile = fs::absolute(fs::path(parser.value(settingsOption).toStdString()));
+        programFolder = settingsFile.parent_path();
+    } else {
+        programFolder = configFolder();
+        settingsFile = programFolder / "settings.ini";
+    }
+    std::error_code ec;
+    fs::create_directories(programFolder, ec);
+
+    gvt::GuiPrompter prompter;
+    const fs::path demoFolder = programFolder / "demo";
+    if (!gvt::fileCheck(settingsFile) && !fs::exists(demoFolder, ec)) {
+        std::string error;
+        if (!writeDemoGame(demoFolder, &error))
+            prompter.message(error, gvt::MessageIcon::Warning);
+    }
+    if (const fs::path abilities = programFolder / "ability.sqlite"; !fs::exists(abilities, ec)) {
+        std::string error;
+        if (!gvt::writeDefaultAbilities(abilities, &error))
+            prompter.message(error, gvt::MessageIcon::Warning);
+    }
+
+    gvt::Settings settings(settingsFile, withSlash(programFolder), withSlash(demoFolder));
+    gvt::Game game(settings, prompter);
+    gvt::MainWindow window(game, prompter);
+    prompter.setHost(window.mdiArea());
+    gvt::registerGuiWindows(window);
+    QObject::connect(&window, &gvt::MainWindow::shutdownFinished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    window.startUp();
+    return app.exec();
+}

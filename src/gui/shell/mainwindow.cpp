@@ -1,0 +1,426 @@
+#include "gui/shell/mainwindow.h"
+
+#include "core/data/codecs.h"
+#include "core/data/game.h"
+#include "core/data/prompter.h"
+#include "core/data/settings.h"
+#include "gui/shell/aboutwindow.h"
+#include "gui/shell/childframe.h"
+#include "gui/shell/logostrip.h"
+#include "gui/shell/menutable.h"
+#include "gui/shell/programversion.h"
+#include "gui/shell/splashwindow.h"
+#include "gui/shell/twips.h"
+#include "gui/shell/vanepainter.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace gvt {
+
+namespace {
+
+// Where the logo strip sits, measured from the lower right corner of the
+// child window area.
+constexpr double kLogoLeftFromRight = 6200;
+constexpr double kLogoTopFromBottom = 1100;
+// Size the window takes when it is not maximized.
+constexpr double kDesignWidth = 10635;
+constexpr double kDesignHeight = 8250;
+
+QString text(const char* s)
+{
+    return s ? QString::fromLatin1(s) : QString();
+}
+
+std::string key(const QString& s)
+{
+    return s.toStdString();
+}
+
+} // namespace
+
+MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_game(game), m_prompter(prompter), m_mdi(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(programName());
+    setWindowIcon(vaneIcon());
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QBrush(Qt::black));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+
+    m_logo = new LogoStrip(m_mdi->viewport());
+    m_logo->hide();
+    m_mdi->viewport()->installEventFilter(this);
+
+    setMinimumSize(640, 480);
+    resize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(kDesignHeight, logicalDpiY()));
+
+    buildMenus();
+    registerWindow(QStringLiteral("frmAbout"), [](Game&, MainWindow&) { return new AboutWindow; });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& entry : menuTable()) {
+        const QString name = text(entry.name);
+        QMenu* parentMenu = entry.parent ? menus.value(text(entry.parent)) : nullptr;
+        QAction* action = nullptr;
+        switch (entry.role) {
+        case MenuRole::Menu: {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(text(entry.caption))
+                                     : menuBar()->addMenu(text(entry.caption));
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case MenuRole::Separator:
+            action = parentMenu->addSeparator();
+            break;
+        default:
+            action = parentMenu->addAction(text(entry.caption));
+            if (entry.shortcut)
+                action->setShortcut(QKeySequence(text(entry.shortcut)));
+            connect(action, &QAction::triggered, this, [this, &entry] { runEntry(entry); });
+            break;
+        }
+        action->setObjectName(name);
+        // Windows and commands come alive as they are registered.
+        action->setEnabled(entry.role != MenuRole::Window && entry.role != MenuRole::Command);
+        m_actions.insert(name, action);
+    }
+    m_windowMenu = menus.value(QStringLiteral("mnuWindow"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
+}
+
+void MainWindow::registerWindow(const QString& formName, WindowFactory factory, QString topKey,
+                                QString leftKey, QString widthKey, QString heightKey)
+{
+    const MenuEntry* entry = menuEntryForForm(formName.toLatin1().constData());
+    if (entry && topKey.isEmpty() && leftKey.isEmpty() && widthKey.isEmpty() && heightKey.isEmpty()) {
+        topKey = text(entry->topKey);
+        leftKey = text(entry->leftKey);
+        widthKey = text(entry->widthKey);
+        heightKey = text(entry->heightKey);
+    }
+    m_windows.insert(formName, Registered{std::move(factory), topKey, leftKey, widthKey, heightKey});
+    if (entry)
+        m_actions.value(text(entry->name))->setEnabled(true);
+}
+
+void MainWindow::registerCommand(const QString& menuName, std::function<void()> command)
+{
+    m_commands.insert(menuName, std::move(command));
+    if (QAction* action = m_actions.value(menuName))
+        action->setEnabled(true);
+}
+
+bool MainWindow::hasCommand(const QString& menuName) const
+{
+    return m_commands.contains(menuName);
+}
+
+void MainWindow::runEntry(const MenuEntry& entry)
+{
+    switch (entry.role) {
+    case MenuRole::Window:
+        guarded(m_prompter, [&] { openWindow(text(entry.form)); });
+        break;
+    case MenuRole::Command:
+        if (auto it = m_commands.find(text(entry.name)); it != m_commands.end() && *it) {
+            const auto command = *it; // the command may register others
+            guarded(m_prompter, command);
+        }
+        break;
+    case MenuRole::Exit:
+        shutDown();
+        close();
+        break;
+    case MenuRole::Arrange:
+        arrangeMinimized();
+        break;
+    case MenuRole::Cascade:
+        m_mdi->cascadeSubWindows();
+        break;
+    case MenuRole::Menu:
+    case MenuRole::Separator:
+        break;
+    }
+}
+
+QWidget* MainWindow::openWindow(const QString& formName)
+{
+    const auto reg = m_windows.constFind(formName);
+    if (reg == m_windows.constEnd() || !reg->factory)
+        return nullptr;
+    const MenuEntry* entry = menuEntryForForm(formName.toLatin1().constData());
+    const bool keepOpen = entry && entry->mode == OpenMode::KeepOpen;
+
+    if (QMdiSubWindow* open = subWindow(formName)) {
+        if (keepOpen) {
+            open->show();
+            m_mdi->setActiveSubWindow(open);
+            placeFromSettings(open, *reg);
+            return open->widget();
+        }
+        if (!closeWindow(formName)) {
+            m_mdi->setActiveSubWindow(open);
+            return open->widget();
+        }
+    }
+
+    const Registered registered = *reg; // the factory may register windows
+    QWidget* widget = registered.factory(m_game, *this);
+    if (!widget)
+        return nullptr;
+    QMdiSubWindow* frame = addChild(formName, widget);
+    frame->show();
+    m_mdi->setActiveSubWindow(frame);
+    placeFromSettings(frame, registered);
+    return widget;
+}
+
+QMdiSubWindow* MainWindow::addChild(const QString& formName, QWidget* widget)
+{
+    if (widget->objectName().isEmpty())
+        widget->setObjectName(formName);
+    auto* frame = new ChildFrame(formName, widget);
+    if (!widget->testAttribute(Qt::WA_SetWindowIcon))
+        frame->setWindowIcon(windowIcon());
+    m_mdi->addSubWindow(frame);
+    frame->resize(frame->sizeHint());
+    m_open.insert(formName, frame);
+    connect(frame, &ChildFrame::closed, this, [this](ChildFrame* closed, QRect where, bool minimized) {
+        const QString form = closed->formName();
+        if (m_open.value(form) == closed)
+            m_open.remove(form);
+        if (minimized)
+            return;
+        const auto reg = m_windows.constFind(form);
+        if (reg == m_windows.constEnd())
+            return;
+        Settings& settings = m_game.settings();
+        const int dpiX = logicalDpiX();
+        const int dpiY = logicalDpiY();
+        if (!reg->topKey.isEmpty())
+            settings.write("Windows", key(reg->topKey), key(twipsText(pixelsToTwips(where.top(), dpiY))));
+        if (!reg->leftKey.isEmpty())
+            settings.write("Windows", key(reg->leftKey), key(twipsText(pixelsToTwips(where.left(), dpiX))));
+        if (!reg->widthKey.isEmpty())
+            settings.write("Windows", key(reg->widthKey), key(twipsText(pixelsToTwips(where.width(), dpiX))));
+        if (!reg->heightKey.isEmpty())
+            settings.write("Windows", key(reg->heightKey),
+                           key(twipsText(pixelsToTwips(where.height(), dpiY))));
+    });
+    return frame;
+}
+
+void MainWindow::placeFromSettings(QMdiSubWindow* frame, const Registered& reg)
+{
+    if (reg.topKey.isEmpty() && reg.leftKey.isEmpty() && reg.widthKey.isEmpty() && reg.heightKey.isEmpty())
+        return;
+    // Every value is read before any is applied, so a bad one leaves the
+    // window where it opened.
+    guarded(m_prompter, [&] {
+        Settings& settings = m_game.settings();
+        QRect g = frame->geometry();
+        const int dpiX = logicalDpiX();
+        const int dpiY = logicalDpiY();
+        auto read = [&](const QString& k, int dpi, int current) {
+            if (k.isEmpty())
+                return current;
+            return twipsToPixels(parseTwips(QString::fromStdString(settings.read("Windows", key(k)))), dpi);
+        };
+        const int top = read(reg.topKey, dpiY, g.top());
+        const int left = read(reg.leftKey, dpiX, g.left());
+        const int width = read(reg.widthKey, dpiX, g.width());
+        const int height = read(reg.heightKey, dpiY, g.height());
+        frame->setGeometry(left, top, width, height);
+    });
+}
+
+QMdiSubWindow* MainWindow::subWindow(const QString& formName) const
+{
+    return m_open.value(formName).data();
+}
+
+QWidget* MainWindow::window(const QString& formName) const
+{
+    QMdiSubWindow* frame = subWindow(formName);
+    return frame ? frame->widget() : nullptr;
+}
+
+bool MainWindow::closeWindow(const QString& formName)
+{
+    QMdiSubWindow* frame = subWindow(formName);
+    if (!frame)
+        return false;
+    return frame->close();
+}
+
+void MainWindow::UnloadAllExcept(const QString& formName)
+{
+    for (const char* form : unloadOrder()) {
+        const QString name = text(form);
+        if (name != formName)
+            closeWindow(name);
+    }
+}
+
+void MainWindow::fillWindowMenu()
+{
+    for (QAction* a : std::as_const(m_windowListActions)) {
+        m_windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> list = m_mdi->subWindowList();
+    int shown = 0;
+    for (QMdiSubWindow* sub : list) {
+        if (!sub->isVisible())
+            continue;
+        if (shown == 0)
+            m_windowListActions.append(m_windowMenu->addSeparator());
+        ++shown;
+        const QString title = sub->windowTitle();
+        QAction* a =
+            m_windowMenu->addAction(shown < 10 ? QStringLiteral("&%1 %2").arg(shown).arg(title) : title);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->currentSubWindow());
+        connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(sub)] {
+            if (frame) {
+                if (frame->isMinimized())
+                    frame->showNormal();
+                m_mdi->setActiveSubWindow(frame);
+            }
+        });
+        m_windowListActions.append(a);
+    }
+}
+
+void MainWindow::arrangeMinimized()
+{
+    const QRect area = m_mdi->viewport()->rect();
+    int x = 0;
+    int y = area.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (!sub->isVisible() || !sub->isMinimized())
+            continue;
+        const QSize s = sub->size();
+        if (x > 0 && x + s.width() > area.width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        if (rowHeight == 0)
+            rowHeight = s.height();
+        sub->move(x, y - rowHeight);
+        x += s.width();
+    }
+}
+
+void MainWindow::placeLogo()
+{
+    const QWidget* area = m_mdi->viewport();
+    m_logo->resize(m_logo->sizeHint());
+    m_logo->move(area->width() - twipsToPixels(kLogoLeftFromRight, logicalDpiX()),
+                 area->height() - twipsToPixels(kLogoTopFromBottom, logicalDpiY()));
+    m_logo->show();
+    m_logo->lower();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
+        placeLogo();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showSplash()
+{
+    if (!m_splash)
+        m_splash = new SplashWindow(this);
+    // The main window opens maximized: before it shows, the screen is its place.
+    QRect frame = frameGeometry();
+    if (!isVisible()) {
+        if (const QScreen* s = screen())
+            frame = s->availableGeometry();
+    }
+    m_splash->move(frame.left() + frame.width() / 4, frame.top() + frame.height() / 4);
+    m_splash->show();
+    m_splash->raise();
+    m_prompter.processEvents();
+}
+
+void MainWindow::closeSplash()
+{
+    if (m_splash)
+        m_splash->close();
+    m_splash = nullptr;
+}
+
+void MainWindow::startUp()
+{
+    setWindowTitle(QStringLiteral("%1 -- v%2  BETA").arg(programName(), programVersion()));
+    showSplash();
+    Settings& settings = m_game.settings();
+    if (!fileCheck(settings.path()))
+        settings.createDefaults();
+    showMaximized();
+    m_prompter.processEvents();
+    guarded(m_prompter, [&] { m_game.openAll(); });
+    closeSplash();
+    m_game.resetTextblockKey();
+}
+
+void MainWindow::reopenGame()
+{
+    UnloadAllExcept(QStringLiteral("none"));
+    m_prompter.processEvents();
+    showSplash();
+    m_game.closeAll();
+    m_prompter.processEvents();
+    guarded(m_prompter, [&] { m_game.openAll(); });
+    closeSplash();
+    m_prompter.processEvents();
+}
+
+void MainWindow::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    guarded(m_prompter, [&] {
+        if (leadingValue(m_game.settings().read("Settings", "AutoCompile")) != 1.0)
+            return;
+        if (auto it = m_commands.constFind(QStringLiteral("mnuCompileUpdate"));
+            it != m_commands.constEnd() && *it)
+            (*it)();
+    });
+    UnloadAllExcept(QStringLiteral("none"));
+    // Windows outside the fixed list (previews, progress) close too, while
+    // the game files are still open.
+    m_mdi->closeAllSubWindows();
+    m_game.closeAll();
+    emit shutdownFinished();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    shutDown();
+    event->accept();
+}
+
+} // namespace gvt

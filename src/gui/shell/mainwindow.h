@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace gvt {
+
+class Game;
+class Prompter;
+class LogoStrip;
+class SplashWindow;
+struct MenuEntry;
+
+class MainWindow;
+// Makes the widget of a child window; it is placed in a child window frame
+// of the main window. The widget's objectName is set to the form name when empty.
+using WindowFactory = std::function<QWidget*(Game&, MainWindow&)>;
+
+// The program's main window: the menu bar, the area every editor and tool
+// opens in, start-up and shutdown. It knows windows and menus, not records.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    MainWindow(Game& game, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Game& game() { return m_game; }
+    Prompter& prompter() { return m_prompter; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+
+    // Start-up: caption, splash window, settings file (created with its
+    // defaults when it cannot be read), the main window shown, the game files
+    // opened, splash closed, textblock key set.
+    void startUp();
+
+    // Makes `formName` openable. A form of the menu gets its menu entry
+    // enabled; empty keys take the menu's position keys for that form.
+    void registerWindow(const QString& formName, WindowFactory factory, QString topKey = {},
+                        QString leftKey = {}, QString widthKey = {}, QString heightKey = {});
+    // Runs `command` when the menu entry `menuName` is chosen, and enables it.
+    void registerCommand(const QString& menuName, std::function<void()> command);
+    bool hasCommand(const QString& menuName) const;
+
+    // Opens a registered window the way its menu entry does: a window opened
+    // afresh (closed first when open) or, for the settings, credits and help
+    // windows, the open one shown again; then placed from its saved position.
+    // Returns the window's widget, or null when it is not registered or its
+    // factory failed. A stored position that is not a number is reported.
+    QWidget* openWindow(const QString& formName);
+    // The open window of that form, or null.
+    QWidget* window(const QString& formName) const;
+    QMdiSubWindow* subWindow(const QString& formName) const;
+    // Closes a window, running its closing steps; false when it was not open
+    // or refused to close.
+    bool closeWindow(const QString& formName);
+    // Closes, in a fixed order, every known window but `formName` ("none"
+    // closes them all).
+    void UnloadAllExcept(const QString& formName);
+
+    // The splash window over the main window, as at start-up; the settings
+    // dialog shows it while the game files are opened again.
+    void showSplash();
+    void closeSplash();
+
+    // The steps after new settings are saved: every window closed, the
+    // splash shown while the game files are closed and opened again.
+    void reopenGame();
+
+    // The shutdown sequence; runs once, from the close box or File > Exit.
+    void shutDown();
+
+  signals:
+    // The shutdown sequence has finished; the program should end.
+    void shutdownFinished();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Registered {
+        WindowFactory factory;
+        QString topKey, leftKey, widthKey, heightKey;
+    };
+
+    void buildMenus();
+    void runEntry(const MenuEntry& entry);
+    void fillWindowMenu();
+    void arrangeMinimized();
+    void placeLogo();
+    void placeFromSettings(QMdiSubWindow* frame, const Registered& reg);
+    void savePlacement(QMdiSubWindow* frame);
+    QMdiSubWindow* addChild(const QString& formName, QWidget* widget);
+
+    Game& m_game;
+    Prompter& m_prompter;
+    QMdiArea* m_mdi;
+    LogoStrip* m_logo;
+    QPointer<SplashWindow> m_splash;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+    QHash<QString, Registered> m_windows;
+    QHash<QString, std::function<void()>> m_commands;
+    QHash<QString, QPointer<QMdiSubWindow>> m_open;
+    QHash<QString, QAction*> m_actions;
+    bool m_shutDown = false;
+};
+
+} // namespace gvt
