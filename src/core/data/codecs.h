@@ -19,9 +19,11 @@ std::string removeChar(std::string_view text, std::string_view ch);
 std::string cutAtNul(std::string_view text, std::size_t n);
 std::string cutAtNul(std::string_view text);
 
-// Leading decimal value of typed text, as the editors read number boxes:
-// leading blanks skipped, optional sign, digits, optional fraction; empty or
-// non-numeric text gives 0.
+// Leading decimal value of typed text, as the editors read number boxes
+// (Visual Basic's Val): blanks (space, tab, line feed) count nowhere, an
+// optional sign, digits with at most one '.', an optional exponent ("1e3",
+// "1d3"); reading stops at the first other character. Empty or non-numeric
+// text gives 0; a number beyond the double range throws RuntimeError 6.
 double leadingValue(std::string_view text);
 // Rounds to the nearest whole number, a half to the even neighbour.
 double roundHalfEven(double x);
@@ -37,8 +39,12 @@ std::int32_t u32Store(double value, Prompter* prompter = nullptr);
 
 std::string packedDateRead(std::int32_t value);
 // -1 for text it refuses, after showing its warning through the prompter.
+// Years 1 to 1979 (and negative ones) cannot be packed and are refused; a
+// year 0000 is the first packed year, 1980.
 std::int32_t packedDateStore(std::string_view text, Prompter* prompter);
 std::string packedTimeRead(std::int32_t value);
+// Seconds are stored halved (a half to the even neighbour) and held to 29,
+// so 59 seconds come back as 58.
 std::int32_t packedTimeStore(std::string_view text, Prompter* prompter);
 // The 16-bit field value of a packed date or time: 32768 and above go in as
 // their bit pattern.

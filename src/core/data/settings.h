@@ -13,7 +13,7 @@ namespace gvt {
 // is the folder the file lives in (with a trailing '/'); the default game
 // folder is the demo game made there.
 class Settings {
-public:
+  public:
     Settings(std::filesystem::path file, std::string programFolder, std::string defaultGamePath);
 
     // Read: a missing or empty value is stored with its default and read
@@ -22,6 +22,8 @@ public:
     void write(std::string_view section, std::string_view key, std::string_view value);
     // Empties or creates the file and writes every key with its first value.
     void createDefaults();
+    // Every key of a new file in the order it is written, with its first value.
+    std::vector<IniEntry> createdValues() const;
     // The file can be opened for reading.
     bool fileExists() const;
 
@@ -33,10 +35,10 @@ public:
     const std::string& defaultGamePath() const { return m_defaultGamePath; }
 
     // One-run overrides (command line --game / --call-letters): read returns
-    // them without touching the file.
+    // them without touching the file. A write of the same key ends its override.
     void overrideValue(std::string section, std::string key, std::string value);
 
-private:
+  private:
     IniFile m_ini;
     std::string m_programFolder;
     std::string m_defaultGamePath;

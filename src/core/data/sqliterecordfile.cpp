@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -145,6 +146,7 @@ int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
 int SqliteRecordFile::load(int busyTimeoutMs)
 {
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    execute("PRAGMA mmap_size = 268435456");
     int version = 0;
     {
         Stmt q;
@@ -365,8 +367,25 @@ int SqliteRecordFile::buildOrder()
     return status::Ok;
 }
 
-int SqliteRecordFile::fetchById(std::int64_t id, std::uint8_t* data, std::uint32_t& dataLength,
-                                std::uint8_t* key, int keyLength)
+int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,
+                              std::uint8_t* key, int keyLength) const
+{
+    if (dataLength < n)
+        return status::DataBufferTooShort;
+    if (n > 0)
+        std::memcpy(data, row, n);
+    dataLength = static_cast<std::uint32_t>(n);
+    if (key && !m_keys.empty()) {
+        const KeyDefinition& k0 = m_keys.front();
+        std::vector<std::uint8_t> rec(std::max(n, static_cast<std::size_t>(m_recordLength)), 0);
+        std::memcpy(rec.data(), row, n);
+        const std::string raw = k0.rawKey(rec.data());
+        std::memcpy(key, raw.data(), std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
+    }
+    return status::Ok;
+}
+
+int SqliteRecordFile::readRow(std::int64_t id, std::vector<std::uint8_t>& row)
 {
     sqlite3_stmt* s = m_selectById;
     sqlite3_bind_int64(s, 1, id);
@@ -374,37 +393,63 @@ int SqliteRecordFile::fetchById(std::int64_t id, std::uint8_t* data, std::uint32
     int result = status::Ok;
     if (rc == SQLITE_ROW) {
         const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 0));
-        const auto n = static_cast<std::uint32_t>(sqlite3_column_bytes(s, 0));
-        if (dataLength < n) {
-            result = status::DataBufferTooShort;
-        } else {
-            if (n > 0)
-                std::memcpy(data, p, n);
-            dataLength = n;
-            if (key && !m_keys.empty()) {
-                const KeyDefinition& k0 = m_keys.front();
-                std::vector<std::uint8_t> rec(static_cast<std::size_t>(std::max<std::uint32_t>(
-                                                  n, static_cast<std::uint32_t>(m_recordLength))),
-                                              0);
-                std::memcpy(rec.data(), data, n);
-                std::string raw = k0.rawKey(rec.data());
-                std::memcpy(key, raw.data(),
-                            std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
-            }
-        }
+        row.assign(p, p + sqlite3_column_bytes(s, 0));
     } else {
+        // A row the order lists but the file no longer holds.
         result = rc == SQLITE_DONE ? status::IoError : statusOf(rc);
     }
     sqlite3_reset(s);
     return result;
 }
 
-int SqliteRecordFile::fetchAt(std::size_t index, std::uint8_t* data, std::uint32_t& dataLength,
+bool SqliteRecordFile::aheadHolds(std::size_t index) const
+{
+    return !m_ahead.empty() && index >= m_aheadFirst && index < m_aheadFirst + m_ahead.size() &&
+           std::chrono::steady_clock::now() - m_aheadTime < ReadAheadLife;
+}
+
+void SqliteRecordFile::fillAhead(std::size_t index, int direction)
+{
+    m_ahead.clear();
+    std::size_t first = index, last = index;
+    if (direction > 0)
+        last = std::min(m_order.size() - 1, index + ReadAheadRows - 1);
+    else
+        first = index >= ReadAheadRows - 1 ? index - (ReadAheadRows - 1) : 0;
+    // One read transaction for the whole run of rows: the file's lock is taken
+    // and its change counter checked once instead of once per row.
+    if (execute("BEGIN") != SQLITE_OK)
+        return;
+    std::vector<std::vector<std::uint8_t>> rows(last - first + 1);
+    bool ok = true;
+    for (std::size_t i = first; ok && i <= last; ++i)
+        ok = readRow(m_order[i].id, rows[i - first]) == status::Ok;
+    execute("COMMIT");
+    if (!ok)
+        return;
+    m_ahead = std::move(rows);
+    m_aheadFirst = first;
+    m_aheadTime = std::chrono::steady_clock::now();
+}
+
+int SqliteRecordFile::fetchAt(std::size_t index, int direction, std::uint8_t* data, std::uint32_t& dataLength,
                               std::uint8_t* key, int keyLength)
 {
     const Entry& e = m_order[index];
-    int st = fetchById(e.id, data, dataLength, key, keyLength);
-    if (st != status::Ok)
+    std::vector<std::uint8_t> single;
+    const std::vector<std::uint8_t>* row = nullptr;
+    if (!m_inBatch) {
+        if (!aheadHolds(index))
+            fillAhead(index, direction);
+        if (aheadHolds(index))
+            row = &m_ahead[index - m_aheadFirst];
+    }
+    if (!row) {
+        if (int st = readRow(e.id, single); st != status::Ok)
+            return st;
+        row = &single;
+    }
+    if (int st = deliver(row->data(), row->size(), data, dataLength, key, keyLength); st != status::Ok)
         return st;
     m_hasPosition = m_hasCurrent = true;
     m_posKey = e.sortKey;
@@ -421,7 +466,7 @@ int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, st
         return st;
     if (m_order.empty())
         return status::EndOfFile;
-    return fetchAt(0, data, dataLength, key, keyLength);
+    return fetchAt(0, 1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
@@ -432,7 +477,7 @@ int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std
         return st;
     if (m_order.empty())
         return status::EndOfFile;
-    return fetchAt(m_order.size() - 1, data, dataLength, key, keyLength);
+    return fetchAt(m_order.size() - 1, -1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
@@ -448,7 +493,7 @@ int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std
         ++i;
     if (i >= m_order.size())
         return status::EndOfFile;
-    return fetchAt(i, data, dataLength, key, keyLength);
+    return fetchAt(i, 1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
@@ -463,7 +508,7 @@ int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength,
     std::size_t i = lowerBound(m_posKey, m_posId);
     if (i == 0)
         return status::EndOfFile;
-    return fetchAt(i - 1, data, dataLength, key, keyLength);
+    return fetchAt(i - 1, -1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
@@ -480,6 +525,7 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     int rc = bindValue(s, 1, k0.columnValueFromKey(raw, acs()));
     std::int64_t foundId = 0;
     bool found = false;
+    int delivered = status::Ok;
     // The column can hold the same value for different keys (text is cut at
     // the first NUL), so each candidate's own key decides.
     std::vector<std::uint8_t> rec(static_cast<std::size_t>(m_recordLength), 0);
@@ -492,6 +538,7 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
         if (k0.sortKeyFromRaw(k0.rawKey(rec.data()), acs()) == target) {
             found = true;
             foundId = sqlite3_column_int64(s, 0);
+            delivered = deliver(p, n, data, dataLength, key, keyLength);
             break;
         }
         rc = SQLITE_OK;
@@ -500,9 +547,8 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     sqlite3_clear_bindings(s);
     if (!found)
         return (rc == SQLITE_DONE || rc == SQLITE_OK) ? status::KeyNotFound : statusOf(rc);
-    int st = fetchById(foundId, data, dataLength, key, keyLength);
-    if (st != status::Ok)
-        return st;
+    if (delivered != status::Ok)
+        return delivered;
     m_hasPosition = m_hasCurrent = true;
     m_posKey = target;
     m_posId = foundId;
@@ -546,6 +592,7 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE)
         return statusOf(rc);
+    m_ahead.clear();
     const std::int64_t id = sqlite3_last_insert_rowid(m_db);
     std::string sortKey;
     if (!m_keys.empty()) {
@@ -578,6 +625,7 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE)
         return statusOf(rc);
+    m_ahead.clear();
     if (sqlite3_changes(m_db) == 0)
         return status::NoCurrentRecord;
     if (!m_keys.empty()) {
@@ -601,6 +649,7 @@ int SqliteRecordFile::remove()
     sqlite3_reset(s);
     if (rc != SQLITE_DONE)
         return statusOf(rc);
+    m_ahead.clear();
     if (sqlite3_changes(m_db) == 0)
         return status::NoCurrentRecord;
     orderErase(m_posKey, m_posId);
@@ -616,6 +665,7 @@ int SqliteRecordFile::beginBatch()
     int rc = execute("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return statusOf(rc);
+    m_ahead.clear();
     m_inBatch = true;
     return status::Ok;
 }
@@ -643,6 +693,7 @@ int SqliteRecordFile::rollbackBatch()
     // The in-memory order may hold rows that were rolled back.
     m_orderBuilt = false;
     m_order.clear();
+    m_ahead.clear();
     m_hasCurrent = false;
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
 }

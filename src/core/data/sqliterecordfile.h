@@ -3,6 +3,7 @@
 #include "core/data/keydefinition.h"
 #include "core/data/recordmanager.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,10 +53,14 @@ class SqliteRecordFile {
     int load(int busyTimeoutMs);
     int prepareStatements();
     int buildOrder();
-    int fetchById(std::int64_t id, std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
-                  int keyLength);
-    int fetchAt(std::size_t index, std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
-                int keyLength);
+    int deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,
+                std::uint8_t* key, int keyLength) const;
+    int readRow(std::int64_t id, std::vector<std::uint8_t>& row);
+    // `direction` says which way a scan goes, for the read-ahead.
+    int fetchAt(std::size_t index, int direction, std::uint8_t* data, std::uint32_t& dataLength,
+                std::uint8_t* key, int keyLength);
+    bool aheadHolds(std::size_t index) const;
+    void fillAhead(std::size_t index, int direction);
     std::size_t lowerBound(const std::string& sortKey, std::int64_t id) const;
     void orderInsert(const std::string& sortKey, std::int64_t id);
     void orderErase(const std::string& sortKey, std::int64_t id);
@@ -90,6 +95,15 @@ class SqliteRecordFile {
     std::int64_t m_posId = 0;
 
     bool m_inBatch = false;
+
+    // Rows read ahead of a scan in one read transaction. They serve the
+    // following fetches for a moment only, so an editor that waits between
+    // moves always reads the file afresh.
+    static constexpr std::size_t ReadAheadRows = 32;
+    static constexpr std::chrono::milliseconds ReadAheadLife{50};
+    std::vector<std::vector<std::uint8_t>> m_ahead;
+    std::size_t m_aheadFirst = 0;
+    std::chrono::steady_clock::time_point m_aheadTime;
 };
 
 } // namespace gvt

@@ -1,0 +1,17 @@
+#include "core/data/prompter.h"
+
+#include "core/data/runtimeerror.h"
+
+namespace gvt {
+
+void reportRuntimeError(Prompter& prompter, int number)
+{
+    prompter.message(runtimeErrorText(number));
+}
+
+void reportRuntimeError(Prompter& prompter, const RuntimeError& error)
+{
+    reportRuntimeError(prompter, error.number());
+}
+
+} // namespace gvt
