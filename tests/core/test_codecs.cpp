@@ -181,6 +181,10 @@ TEST(Unsigned32, ReadsAndStoresWithClamps)
         {0.5, 0},
         {1.5, 2},
         {2.5, 2},
+        // Fractions just below a bound round within the 32 bits.
+        {2147483647.3, 2147483647},
+        {2147483647.6, std::numeric_limits<std::int32_t>::min()},
+        {4294967295.6, -1},
     };
     for (const auto& [value, stored] : stores) {
         ScriptedPrompter p;

@@ -306,12 +306,14 @@ double u32Read(std::int32_t stored)
 
 std::int32_t u32Store(double value, Prompter* prompter)
 {
-    double x = value;
+    // Rounded before the range decides, so a fraction just below a bound
+    // (2147483647.3, 4294967295.6) cannot fall outside the 32 bits.
+    double x = roundHalfEven(value);
     if (x >= 4294967296.0)
         x = 4294967295.0;
     if (x < -2147483648.0)
         x = -2147483648.0;
-    const double rounded = roundHalfEven(x <= 2147483647.0 ? x : x - 4294967296.0);
+    const double rounded = x <= 2147483647.0 ? x : x - 4294967296.0;
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
         // Also NaN. The stored value becomes 0.
         if (prompter)
