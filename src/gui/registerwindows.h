@@ -1,0 +1,15 @@
+#pragma once
+
+namespace gvt {
+
+class MainWindow;
+
+// Makes every window and menu command of the editor known to the main window.
+void registerAllWindows(MainWindow& window);
+
+// Each subsystem registers its own windows and commands.
+void registerSequentialEditors(MainWindow& window);
+void registerListEditors(MainWindow& window);
+void registerToolCommands(MainWindow& window);
+
+} // namespace gvt

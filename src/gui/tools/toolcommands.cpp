@@ -1,0 +1,7 @@
+#include "gui/registerwindows.h"
+
+namespace gvt {
+
+void registerToolCommands(MainWindow&) {}
+
+} // namespace gvt
