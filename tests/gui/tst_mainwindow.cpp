@@ -117,6 +117,23 @@ class StandIn : public QWidget {
     QStringList* m_log;
 };
 
+// A text box that claims every key combination for itself, as QLineEdit does
+// with Ctrl+E, Ctrl+U and the like under X11 key bindings.
+class GreedyBox : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
+
 TestGameOptions bare()
 {
     TestGameOptions o;
@@ -174,6 +191,7 @@ class TstMainWindow : public QObject {
     void menuOrder();
     void registeringEnablesEntry_data();
     void registeringEnablesEntry();
+    void shortcutOpensWindow_data();
     void shortcutOpensWindow();
 
     void windowMenuListsOpenWindows();
@@ -200,6 +218,7 @@ class TstMainWindow : public QObject {
 
     void guiPrompterQuestion_data();
     void guiPrompterQuestion();
+    void guiPrompterWhileMainWindowOff();
     void guiPrompterInput_data();
     void guiPrompterInput();
     void guiPrompterProgress();
@@ -339,15 +358,53 @@ void TstMainWindow::registeringEnablesEntry()
     }
 }
 
+void TstMainWindow::shortcutOpensWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("fromTextBox");
+    QTest::newRow("Ctrl+I") << int(Qt::Key_I) << "frmItem" << false;
+    QTest::newRow("Ctrl+I in a text box") << int(Qt::Key_I) << "frmItem" << true;
+    QTest::newRow("Ctrl+E in a text box") << int(Qt::Key_E) << "frmMessage" << true;
+    QTest::newRow("Ctrl+U in a text box") << int(Qt::Key_U) << "frmUser" << true;
+    QTest::newRow("F9 in a text box") << int(Qt::Key_F9) << "frmQuests" << true;
+}
+
 void TstMainWindow::shortcutOpensWindow()
 {
+    QFETCH(int, key);
+    QFETCH(QString, form);
+    QFETCH(bool, fromTextBox);
     TestGame t(bare());
     MainWindow& mw = t.mainWindow();
-    registerStandIn(mw, QStringLiteral("frmItem"));
+    registerStandIn(mw, form);
+    mw.registerWindow(QStringLiteral("frmRace"), [](Game&, MainWindow&) {
+        auto* w = new QWidget;
+        auto* box = new GreedyBox(QStringLiteral("Human"), w);
+        box->setObjectName(QStringLiteral("txtName"));
+        return w;
+    });
     mw.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&mw));
-    QTest::keyClick(&mw, Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(mw.window(QStringLiteral("frmItem")));
+    QWidget* target = &mw;
+    if (fromTextBox) {
+        auto* box =
+            mw.openWindow(QStringLiteral("frmRace"))->findChild<QLineEdit*>(QStringLiteral("txtName"));
+        box->setFocus();
+        box->setCursorPosition(0);
+        QTRY_VERIFY(box->hasFocus());
+        target = box;
+    }
+    const auto modifier = key >= Qt::Key_F1 && key <= Qt::Key_F35 ? Qt::NoModifier : Qt::ControlModifier;
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifier);
+    QVERIFY(mw.window(form));
+    if (fromTextBox) {
+        // Typing still reaches the box.
+        auto* box = mw.window(QStringLiteral("frmRace"))->findChild<QLineEdit*>(QStringLiteral("txtName"));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QCOMPARE(box->text(), QStringLiteral("xHuman"));
+    }
 }
 
 void TstMainWindow::windowMenuListsOpenWindows()
@@ -859,6 +916,23 @@ void TstMainWindow::guiPrompterQuestion()
     QCOMPARE(shownText, QStringLiteral("Form_Load, BOPEN, Race, Error: x\n\nContinue Loading?"));
 }
 
+void TstMainWindow::guiPrompterWhileMainWindowOff()
+{
+    // Long runs switch the main window off; their questions must still take an answer.
+    TestGame t(bare());
+    MainWindow& mw = t.mainWindow();
+    GuiPrompter prompter;
+    prompter.setHost(mw.mdiArea());
+    mw.setEnabled(false);
+    bool enabled = false;
+    answerModal([&](QWidget* w) {
+        enabled = w->isEnabled();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    QVERIFY(prompter.askYesNo("Are you sure?"));
+    QVERIFY(enabled);
+}
+
 void TstMainWindow::guiPrompterInput_data()
 {
     QTest::addColumn<bool>("accept");
@@ -954,6 +1028,15 @@ void TstMainWindow::screenshots()
     mw.UnloadAllExcept(QStringLiteral("none"));
     flushDeletes();
     QVERIFY(!gvt::test::saveScreenshot(mw, QStringLiteral("mainwindow-empty")).isEmpty());
+
+    for (const char* name : {"mnuEdit", "mnuTools", "mnuHelp"}) {
+        QMenu* menu = mw.findChild<QMenu*>(QString::fromLatin1(name));
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(
+            !gvt::test::saveScreenshot(*menu, QStringLiteral("menu-") + QString::fromLatin1(name)).isEmpty());
+        menu->close();
+    }
 
     SplashWindow splash;
     QVERIFY(!gvt::test::saveScreenshot(splash, QStringLiteral("splash")).isEmpty());

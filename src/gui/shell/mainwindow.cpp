@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
@@ -64,6 +65,8 @@ MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
     resize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(kDesignHeight, logicalDpiY()));
 
     buildMenus();
+    // Menu keys win over a text box's own bindings (Ctrl+E, Ctrl+U under X11).
+    QCoreApplication::instance()->installEventFilter(this);
     registerWindow(QStringLiteral("frmAbout"), [](Game&, MainWindow&) { return new AboutWindow; });
 }
 
@@ -341,10 +344,27 @@ void MainWindow::placeLogo()
     m_logo->lower();
 }
 
+bool MainWindow::isMenuShortcut(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : m_actions) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled())
+            return true;
+    }
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    } else if (watched == m_mdi->viewport() && event->type() == QEvent::Resize) {
         placeLogo();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -95,6 +96,7 @@ class MainWindow : public QMainWindow {
     void fillWindowMenu();
     void arrangeMinimized();
     void placeLogo();
+    bool isMenuShortcut(const QKeyEvent& key) const;
     void placeFromSettings(QMdiSubWindow* frame, const Registered& reg);
     void savePlacement(QMdiSubWindow* frame);
     QMdiSubWindow* addChild(const QString& formName, QWidget* widget);
