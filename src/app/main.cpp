@@ -4,7 +4,7 @@
 #include "core/data/game.h"
 #include "core/data/settings.h"
 #include "core/demo/demoworld.h"
-#include "gui/guiwindows.h"
+#include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/programversion.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     gvt::Game game(settings, prompter);
     gvt::MainWindow window(game, prompter);
     prompter.setHost(window.mdiArea());
-    gvt::registerGuiWindows(window);
+    gvt::registerAllWindows(window);
     QObject::connect(&window, &gvt::MainWindow::shutdownFinished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

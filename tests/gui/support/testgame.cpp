@@ -1,7 +1,7 @@
 #include "support/testgame.h"
 
 #include "core/demo/demoworld.h"
-#include "gui/guiwindows.h"
+#include "gui/registerwindows.h"
 
 #include <QtGlobal>
 
@@ -29,7 +29,7 @@ TestGame::TestGame(const TestGameOptions& options)
     m_game = std::make_unique<Game>(*m_settings, m_prompter);
     m_window = std::make_unique<MainWindow>(*m_game, m_prompter);
     if (options.registerWindows)
-        registerGuiWindows(*m_window);
+        registerAllWindows(*m_window);
     if (options.startUp)
         m_window->startUp();
 }
