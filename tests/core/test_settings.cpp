@@ -1,5 +1,5 @@
 #include "core/data/settings.h"
-#include "tempdir.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 

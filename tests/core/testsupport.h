@@ -5,19 +5,25 @@
 
 namespace gvt::test {
 
-// A fresh empty folder under the system's temporary folder, removed at the end.
+// A fresh folder under the system's temporary folder, removed with all it
+// holds (read-only parts too) when the test ends.
 class TempDir {
   public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
     const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
     // The folder with a trailing '/', as the game path setting holds it.
     std::string folder() const { return m_path.string() + "/"; }
 
   private:
     std::filesystem::path m_path;
 };
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace gvt::test
