@@ -14,7 +14,7 @@ namespace {
 const char* Usage = "usage: gvt-cli COMMAND [options]\n"
                     "\n"
                     "commands:\n"
-                    "  demo DIR [--scale small|full] [--seed N] [--call-letters XX]\n"
+                    "  demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n"
                     "  check                 open the game as the editor does and report each file\n"
                     "  dump KIND             every record of a kind as JSON (races, classes, spells,\n"
                     "                        monsters, items, shops, rooms, messages, textblocks,\n"

@@ -54,7 +54,7 @@ std::string jsonString(const std::string& utf8)
 int demo(const Options& opts, CliPrompter&)
 {
     if (opts.positional.size() != 1) {
-        std::cerr << "usage: gvt-cli demo DIR [--scale small|full] [--seed N] [--call-letters XX]\n";
+        std::cerr << "usage: gvt-cli demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n";
         return 2;
     }
     DemoOptions o;
@@ -77,6 +77,7 @@ int demo(const Options& opts, CliPrompter&)
     }
     if (auto letters = opts.value("call-letters"))
         o.callLetters = *letters;
+    o.replaceExisting = opts.flag("replace");
     const std::filesystem::path dir = opts.positional[0];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
