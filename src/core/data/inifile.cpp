@@ -39,12 +39,7 @@ char lowerAscii(char c)
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
+    return iniNamesEqual(a, b);
 }
 
 struct Line {
@@ -307,6 +302,16 @@ std::string_view firstLine(std::string_view value)
 }
 
 } // namespace
+
+bool iniNamesEqual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
 
 IniFile::IniFile(fs::path path) : m_path(std::move(path)) {}
 

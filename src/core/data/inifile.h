@@ -8,6 +8,9 @@
 
 namespace gvt {
 
+// Section and key names match without regard to (ASCII) case.
+bool iniNamesEqual(std::string_view a, std::string_view b);
+
 struct IniEntry {
     std::string section;
     std::string key;

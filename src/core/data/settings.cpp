@@ -119,19 +119,9 @@ constexpr CreatedKey kCreated[] = {
     {"Windows", "HelpTextblocksHeight", "8220"},
 };
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool sameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
+    return iniNamesEqual(a, b);
 }
 
 bool endsWith(std::string_view text, std::string_view tail)

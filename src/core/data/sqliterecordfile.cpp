@@ -62,6 +62,22 @@ int bindValue(sqlite3_stmt* s, int param, const KeyColumnValue& v)
     return SQLITE_MISUSE;
 }
 
+// The trigger that refuses an update changing a key that may not change;
+// empty when every key may.
+std::string nonModifiableTrigger(const std::vector<KeyDefinition>& keys)
+{
+    std::string cond;
+    for (const auto& k : keys)
+        if (!k.modifiable())
+            cond += std::string(cond.empty() ? "" : " OR ") + "NEW.key_" + std::to_string(k.number()) +
+                    " != OLD.key_" + std::to_string(k.number());
+    if (cond.empty())
+        return {};
+    return "CREATE TRIGGER non_modifiable BEFORE UPDATE ON data_t BEGIN SELECT RAISE(ABORT, "
+           "'non-modifiable key changed') WHERE " +
+           cond + "; END";
+}
+
 void writeLe(std::uint8_t* p, int length, std::int64_t value)
 {
     auto u = static_cast<std::uint64_t>(value);
@@ -213,17 +229,9 @@ int SqliteRecordFile::load(int busyTimeoutMs)
     if (rc != SQLITE_OK)
         return (rc & 0xFF) == SQLITE_BUSY ? status::FileInUse : statusOf(rc);
     if (version == 1) {
-        std::string cond;
-        for (const auto& k : m_keys)
-            if (!k.modifiable())
-                cond += std::string(cond.empty() ? "" : " OR ") + "NEW.key_" + std::to_string(k.number()) +
-                        " != OLD.key_" + std::to_string(k.number());
-        if (!cond.empty()) {
-            std::string sql = "CREATE TRIGGER IF NOT EXISTS non_modifiable BEFORE UPDATE ON data_t BEGIN "
-                              "SELECT RAISE(ABORT, 'non-modifiable key changed') WHERE " +
-                              cond + "; END";
-            rc = execute(sql.c_str());
-        }
+        const std::string trigger = nonModifiableTrigger(m_keys);
+        if (!trigger.empty())
+            rc = execute(trigger.c_str());
         if (rc == SQLITE_OK)
             rc = execute("UPDATE metadata_t SET version = 2");
         if (rc != SQLITE_OK) {
@@ -367,8 +375,8 @@ int SqliteRecordFile::buildOrder()
     return status::Ok;
 }
 
-int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,
-                              std::uint8_t* key, int keyLength) const
+int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data,
+                              std::uint32_t& dataLength, std::uint8_t* key, int keyLength) const
 {
     if (dataLength < n)
         return status::DataBufferTooShort;
@@ -763,15 +771,7 @@ int SqliteRecordFile::create(const std::string& dbPath, int recordLength, int pa
         sql += std::string(k.unique() ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + "key_" + n +
                "_index on data_t(key_" + n + ");";
     }
-    std::string cond;
-    for (const auto& k : keys)
-        if (!k.modifiable())
-            cond += std::string(cond.empty() ? "" : " OR ") + "NEW.key_" + std::to_string(k.number()) +
-                    " != OLD.key_" + std::to_string(k.number());
-    if (!cond.empty())
-        sql += "CREATE TRIGGER non_modifiable BEFORE UPDATE ON data_t BEGIN SELECT RAISE(ABORT, "
-               "'non-modifiable key changed') WHERE " +
-               cond + "; END;";
+    sql += nonModifiableTrigger(keys) + ";";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(status::CreateError);
 
