@@ -201,6 +201,8 @@ struct OrderCase {
     std::vector<int> order;                      // indexes of keys in key order
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyOrderTest : public RecordManagerTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(KeyOrderTest, WalksKeyZeroInTheHostsOrder)
