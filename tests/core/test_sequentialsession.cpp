@@ -1,0 +1,170 @@
+#include "core/data/game.h"
+#include "core/data/runtimeerror.h"
+#include "core/data/scriptedprompter.h"
+#include "core/data/settings.h"
+#include "core/data/status.h"
+#include "core/demo/demoworld.h"
+#include "core/records/actionrecord.h"
+#include "core/records/bankbookrecord.h"
+#include "core/records/messagerecord.h"
+#include "core/records/sequentialsession.h"
+#include "core/records/sequentialview.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace gvt;
+
+namespace {
+
+std::string keyBytes(const KeyBuffer& key, std::size_t n)
+{
+    return std::string(reinterpret_cast<const char*>(key.data()), n);
+}
+
+// Controls as a map from name to stored bytes.
+class MapView : public SequentialView {
+  public:
+    std::string controlText(std::string_view control) const override
+    {
+        const auto it = controls.find(std::string(control));
+        return it == controls.end() ? std::string() : it->second;
+    }
+    void setControlText(std::string_view control, std::string_view bytes) override
+    {
+        controls[std::string(control)] = std::string(bytes);
+    }
+    std::map<std::string, std::string> controls;
+};
+
+class SequentialSessionTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    std::unique_ptr<Settings> settings;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Game> game;
+
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(writeDemoWorld(dir.path() / "demo", DemoOptions{}, &error)) << error;
+        settings =
+            std::make_unique<Settings>(dir.path() / "settings.ini", dir.folder(), dir.folder() + "demo/");
+        settings->createDefaults();
+        game = std::make_unique<Game>(*settings, prompter);
+        game->openAll();
+        ASSERT_TRUE(prompter.shown.empty());
+    }
+
+    std::optional<std::string> storedMessage(std::int32_t number)
+    {
+        DatFile& f = game->file(FileId::Message);
+        const KeyBuffer key = messageKey(number);
+        if (f.call(game->recordManager(), op::GetEqual, key.data(), 255) != status::Ok)
+            return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(f.buffer.data()), 242);
+    }
+};
+
+} // namespace
+
+TEST(SequentialKeys, MessageKeyIsTheNumberLittleEndian)
+{
+    const KeyBuffer key = messageKey(0x01020304);
+    EXPECT_EQ(keyBytes(key, 5), std::string("\x04\x03\x02\x01\x00", 5));
+    EXPECT_EQ(keyBytes(messageKey(-1), 4), std::string(4, '\xFF'));
+}
+
+TEST(SequentialKeys, ActionKeyIsTheCommandNulAndSpacesTo30)
+{
+    EXPECT_EQ(keyBytes(actionKey("bow"), 31), std::string("bow") + '\0' + std::string(26, ' ') + '\0');
+    EXPECT_EQ(keyBytes(actionKey(""), 30), std::string(1, '\0') + std::string(29, ' '));
+    EXPECT_EQ(keyBytes(actionKey(std::string(29, 'c')), 30), std::string(29, 'c') + '\0');
+    EXPECT_EQ(newActionField("bow"), std::string("bow") + '\0' + std::string(25, ' '));
+    EXPECT_EQ(newActionField(std::string(28, 'c')), std::string(28, 'c') + '\0');
+}
+
+TEST(SequentialKeys, BankbookKeyIsTheLeading36Bytes)
+{
+    WorkingRecord book(layoutOf(RecordKind::Bankbook));
+    for (std::size_t i = 0; i < book.bytes().size(); ++i)
+        book.bytes()[i] = static_cast<std::uint8_t>(i + 1);
+    const KeyBuffer key = bankbookKey(book);
+    EXPECT_EQ(key[0], 1);
+    EXPECT_EQ(key[35], 36);
+    EXPECT_EQ(key[36], 0);
+}
+
+TEST(NewBankbook, ShopMustFitSixteenBits)
+{
+    struct Case {
+        const char* answer;
+        std::optional<std::int32_t> shop; // none: overflow
+    };
+    const Case cases[] = {
+        {"8", 8},
+        {"32767", 32767},
+        {"32768", std::nullopt},
+        {"-32768", -32768},
+        {"-32769", std::nullopt},
+        {"4294967295", -1},
+        {"3000000000", std::nullopt},
+        {"abc", 0},
+    };
+    for (const Case& c : cases) {
+        WorkingRecord book(layoutOf(RecordKind::Bankbook));
+        book.bytes().assign(book.bytes().size(), 0xEE);
+        const std::vector<std::uint8_t> untouched = book.bytes();
+        if (!c.shop) {
+            try {
+                makeNewBankbook(book, "Bob", c.answer, 0, nullptr);
+                ADD_FAILURE() << c.answer << " was taken";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.number(), rterr::Overflow) << c.answer;
+            }
+            EXPECT_EQ(book.bytes(), untouched) << c.answer;
+            continue;
+        }
+        makeNewBankbook(book, std::string(33, 'N'), c.answer, 0x0102, nullptr);
+        EXPECT_EQ(book.text("BBS Name"), std::string(30, 'N')) << c.answer;
+        EXPECT_EQ(book.integer(1), 0x0102) << c.answer;
+        EXPECT_EQ(book.integer("Shop Number"), *c.shop) << c.answer;
+        EXPECT_EQ(book.integer("Amount"), 1) << c.answer;
+    }
+    WorkingRecord book(layoutOf(RecordKind::Bankbook));
+    makeNewBankbook(book, "Bob", "8", 0, nullptr);
+    EXPECT_EQ(book.text("BBS Name"), std::string("Bob") + std::string(27, '\0'));
+}
+
+TEST_F(SequentialSessionTest, FailedUpdateStopsTheMoveAndKeepsTheEdits)
+{
+    // An editor that saved its key field, fetching the record by the key it
+    // showed: the update would change the key, which the file refuses.
+    SequentialKind kind = messageEditorKind();
+    kind.fields[0].saved = true;
+    kind.shownKey = [](const SequentialView&, const WorkingRecord& shown) {
+        return messageKey(shown.integer("Number"));
+    };
+    MapView view;
+    SequentialSession session(*game, kind, view);
+    session.load();
+    ASSERT_TRUE(session.recordShown());
+    const std::string before = *storedMessage(1);
+    view.controls["txtNumber"] = "4000";
+    view.controls["txtMessageLine1"] = "edited";
+
+    session.next();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0], "cmd_Save, Error: " + statusText(status::NonModifiableKey));
+    EXPECT_EQ(view.controls["txtNumber"], "4000");
+    EXPECT_EQ(view.controls["txtMessageLine1"], "edited");
+    EXPECT_EQ(*storedMessage(1), before);
+    EXPECT_FALSE(storedMessage(4000));
+    EXPECT_FALSE(session.close());
+    EXPECT_EQ(prompter.messages().size(), 2u);
+}
