@@ -1,0 +1,340 @@
+// The bulk tools and the update file compiler against raw SQLite reading the
+// same rows and writing the same bytes in one transaction.
+#include "benchworld.h"
+
+#include "core/data/datfile.h"
+#include "core/data/game.h"
+#include "core/data/prompter.h"
+#include "core/data/recordmanager.h"
+#include "core/data/settings.h"
+#include "core/records/recordlayout.h"
+#include "core/tools/bulktools.h"
+#include "core/tools/toolhooks.h"
+#include "core/tools/updatefilecompiler.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace gvt;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the full-size world of its own, so the tools' changes stay away
+// from the other benchmarks.
+const std::string& toolWorld()
+{
+    static const std::string folder = [] {
+        const fs::path world = fs::path(bench::worldFolder()).parent_path();
+        const fs::path copy = world.parent_path() / "tools-game";
+        fs::remove_all(copy);
+        fs::copy(world, copy, fs::copy_options::recursive);
+        return copy.string() + "/";
+    }();
+    return folder;
+}
+
+std::string stored(const std::string& suffix)
+{
+    return RecordManager::storagePath(toolWorld() + "wcc" + suffix);
+}
+
+// Says Yes, answers every input box with `answer`, shows nothing.
+class QuietPrompter : public Prompter {
+  public:
+    std::string answer = "2";
+    std::string lastMessage;
+    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    std::string input(const std::string&, const std::string&, const std::string&) override { return answer; }
+    void progressOpen(const std::string&, const std::string&) override {}
+    void progressValue(int) override {}
+    void progressPanel(int, const std::string&) override {}
+    void progressClose() override {}
+};
+
+struct OpenGame {
+    Settings settings{fs::path(toolWorld()).parent_path().parent_path() / "tools-settings.ini", "",
+                      toolWorld()};
+    QuietPrompter prompter;
+    std::unique_ptr<Game> game;
+    OpenGame()
+    {
+        settings.createDefaults();
+        game = std::make_unique<Game>(settings, prompter);
+        game->openAll();
+    }
+    ~OpenGame() { game->closeAll(); }
+};
+
+using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
+
+void runTool(benchmark::State& state, Tool tool, const char* answer = "2")
+{
+    OpenGame g;
+    g.prompter.answer = answer;
+    for (auto _ : state) {
+        if (!tool(*g.game, g.prompter, ToolHooks{})) {
+            state.SkipWithError(g.prompter.lastMessage.c_str());
+            break;
+        }
+    }
+}
+
+long long rowCount(const std::string& db)
+{
+    sqlite3* h = nullptr;
+    long long n = -1;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM data_t", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        n = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(h);
+    return n;
+}
+
+std::size_t offsetOf(RecordKind kind, const char* field)
+{
+    const RecordLayout& l = layoutOf(kind);
+    return l.fields()[static_cast<std::size_t>(l.at(field))].offset;
+}
+
+std::int32_t get32(const std::uint8_t* p)
+{
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void put16(std::uint8_t* p, std::int16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+
+// Reads every row in key order, changes it and writes it back with its key,
+// in one transaction.
+template <class Change> void rawPass(benchmark::State& state, const char* suffix, Change change)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(stored(suffix).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, key_0, data FROM data_t ORDER BY key_0", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE data_t SET data = ?, key_0 = ? WHERE id = ?", -1, &write, nullptr);
+    struct Row {
+        std::int64_t id, key;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<Row> rows;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rows.clear();
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(read, 2));
+            rows.push_back({sqlite3_column_int64(read, 0), sqlite3_column_int64(read, 1),
+                            std::vector<std::uint8_t>(p, p + sqlite3_column_bytes(read, 2))});
+        }
+        sqlite3_reset(read);
+        for (Row& r : rows) {
+            if (!change(r.data.data()))
+                continue;
+            sqlite3_bind_blob(write, 1, r.data.data(), static_cast<int>(r.data.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(write, 2, r.key);
+            sqlite3_bind_int64(write, 3, r.id);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+}
+
+void BM_NoLimitedItems(benchmark::State& state)
+{
+    runTool(state, runNoLimitedItems);
+}
+BENCHMARK(BM_NoLimitedItems)->Unit(benchmark::kMillisecond);
+
+void BM_NoLimitedItems_RawSqlite(benchmark::State& state)
+{
+    const std::size_t limit = offsetOf(RecordKind::Item, "Game Limit");
+    rawPass(state, "item2.dat", [limit](std::uint8_t* row) {
+        const std::int32_t n = get32(row);
+        if (n == 839 || n == 1078 || n == 1326 || n == 1531 || n == 1643 || n == 1686 || n == 1749)
+            return false;
+        if (n < 1008 || n > 1065)
+            put16(row + limit, 0);
+        return true;
+    });
+}
+BENCHMARK(BM_NoLimitedItems_RawSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_NoLevelRestrictions(benchmark::State& state)
+{
+    runTool(state, runNoLevelRestrictions);
+}
+BENCHMARK(BM_NoLevelRestrictions)->Unit(benchmark::kMillisecond);
+
+void BM_NoLevelRestrictions_RawSqlite(benchmark::State& state)
+{
+    const std::size_t ability = offsetOf(RecordKind::Item, "Ability 0");
+    const std::size_t value = offsetOf(RecordKind::Item, "Ability Value 0");
+    rawPass(state, "item2.dat", [ability, value](std::uint8_t* row) {
+        for (std::size_t i = 0; i < 20; ++i) {
+            std::int16_t a;
+            std::memcpy(&a, row + ability + 2 * i, 2);
+            if (a == 135 || a == 136) {
+                put16(row + ability + 2 * i, 0);
+                put16(row + value + 2 * i, 0);
+            }
+        }
+        return true;
+    });
+}
+BENCHMARK(BM_NoLevelRestrictions_RawSqlite)->Unit(benchmark::kMillisecond);
+
+// The experience tools write the same number of rows whatever the values.
+void BM_DivideAllExp(benchmark::State& state)
+{
+    runTool(state, runDivideAllExp, "2");
+}
+BENCHMARK(BM_DivideAllExp)->Unit(benchmark::kMillisecond);
+
+void BM_DivideAllExp_RawSqlite(benchmark::State& state)
+{
+    const std::size_t exp = offsetOf(RecordKind::Monster, "Experience");
+    rawPass(state, "knms2.dat", [exp](std::uint8_t* row) {
+        std::uint32_t e;
+        std::memcpy(&e, row + exp, 4);
+        e = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::nearbyint(e / 2.0)));
+        std::memcpy(row + exp, &e, 4);
+        return true;
+    });
+}
+BENCHMARK(BM_DivideAllExp_RawSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_MultiplyAllExp(benchmark::State& state)
+{
+    runTool(state, runMultiplyAllExp, "2");
+}
+BENCHMARK(BM_MultiplyAllExp)->Unit(benchmark::kMillisecond);
+
+void BM_MultiplyAllExp_RawSqlite(benchmark::State& state)
+{
+    const std::size_t exp = offsetOf(RecordKind::Monster, "Experience");
+    rawPass(state, "knms2.dat", [exp](std::uint8_t* row) {
+        std::uint32_t e;
+        std::memcpy(&e, row + exp, 4);
+        const std::uint64_t product = static_cast<std::uint64_t>(e) * 2;
+        e = product > 4294967295ULL ? 4294967295U : static_cast<std::uint32_t>(product);
+        std::memcpy(row + exp, &e, 4);
+        return true;
+    });
+}
+BENCHMARK(BM_MultiplyAllExp_RawSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_ResetLastKilledTimes(benchmark::State& state)
+{
+    runTool(state, runResetLastKilledTimes);
+}
+BENCHMARK(BM_ResetLastKilledTimes)->Unit(benchmark::kMillisecond);
+
+void BM_ResetLastKilledTimes_RawSqlite(benchmark::State& state)
+{
+    const std::size_t date = offsetOf(RecordKind::Monster, "Date Killed");
+    const std::size_t time = offsetOf(RecordKind::Monster, "Time Killed");
+    rawPass(state, "knms2.dat", [date, time](std::uint8_t* row) {
+        put16(row + date, 0);
+        put16(row + time, 0);
+        return true;
+    });
+}
+BENCHMARK(BM_ResetLastKilledTimes_RawSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_CompileUpdateFile(benchmark::State& state)
+{
+    runTool(state, compileUpdateFile);
+    state.counters["rows"] = static_cast<double>(rowCount(stored("upda2.dat")));
+}
+BENCHMARK(BM_CompileUpdateFile)->Unit(benchmark::kMillisecond);
+
+// The same file built with raw SQLite: the host's schema, every source row
+// in key order copied into a zero-filled 2032-byte record, one transaction,
+// then renamed over the old file.
+void BM_CompileUpdateFile_RawSqlite(benchmark::State& state)
+{
+    const std::string target = stored("upda2.dat");
+    const std::string building = toolWorld() + "RAW-UPDA2.DB";
+    std::vector<sqlite3*> sources;
+    for (const UpdateSource& s : updateSources()) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(stored(fileDef(s.file).suffix).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sources.push_back(db);
+    }
+    std::vector<std::uint8_t> record(UpdateRecordLength);
+    for (auto _ : state) {
+        fs::remove(building);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(
+            db,
+            "PRAGMA page_size = 4096; BEGIN;"
+            "CREATE TABLE metadata_t(record_length INTEGER NOT NULL, physical_record_length INTEGER "
+            "NOT NULL, page_length INTEGER NOT NULL, variable_length_records INTEGER NOT NULL, version "
+            "INTEGER NOT NULL, acs_name STRING, acs BLOB);"
+            "CREATE TABLE keys_t(id INTEGER PRIMARY KEY, number INTEGER NOT NULL, segment INTEGER NOT "
+            "NULL, attributes INTEGER NOT NULL, data_type INTEGER NOT NULL, offset INTEGER NOT NULL, "
+            "length INTEGER NOT NULL, null_value INTEGER NOT NULL, UNIQUE(number, segment));"
+            "CREATE TABLE data_t(id INTEGER PRIMARY KEY, data BLOB NOT NULL, key_0 INTEGER NOT NULL "
+            "UNIQUE);"
+            "CREATE UNIQUE INDEX key_0_index on data_t(key_0);"
+            "INSERT INTO metadata_t VALUES(2032, 2032, 4096, 0, 2, NULL, NULL);"
+            "INSERT INTO keys_t(number, segment, attributes, data_type, offset, length, null_value) "
+            "VALUES(0, 0, 256, 15, 0, 4, 0);"
+            "COMMIT; BEGIN;",
+            nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO data_t(data, key_0) VALUES(?, ?)", -1, &insert, nullptr);
+        std::int32_t sequence = 1;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const std::int32_t kind = updateSources()[i].kind;
+            sqlite3_stmt* read = nullptr;
+            sqlite3_prepare_v2(sources[i], "SELECT data FROM data_t ORDER BY key_0", -1, &read, nullptr);
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                std::fill(record.begin(), record.end(), 0);
+                std::memcpy(record.data(), &sequence, 4);
+                std::memcpy(record.data() + 4, &kind, 4);
+                std::memcpy(record.data() + 8, sqlite3_column_blob(read, 0),
+                            static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+                sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+                sqlite3_bind_int(insert, 2, sequence);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+                ++sequence;
+            }
+            sqlite3_finalize(read);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        fs::rename(building, target);
+    }
+    for (sqlite3* db : sources)
+        sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(rowCount(target));
+}
+BENCHMARK(BM_CompileUpdateFile_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace

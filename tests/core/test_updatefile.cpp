@@ -1,0 +1,433 @@
+#include "core/data/game.h"
+#include "core/data/gamefilekeys.h"
+#include "core/data/scriptedprompter.h"
+#include "core/data/settings.h"
+#include "core/data/status.h"
+#include "core/records/workingrecord.h"
+#include "core/tools/toolhooks.h"
+#include "core/tools/updatefilecompiler.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace gvt;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string StartQuestion =
+    "This will close all open forms and compile a wccupda2.dat, are you sure?\r\n\r\n"
+    "NOTE: This will also take anywhere from 1-10 minutes.";
+
+class WatchingPrompter : public ScriptedPrompter {
+  public:
+    std::function<void()> onEvents;
+    void processEvents() override
+    {
+        ScriptedPrompter::processEvents();
+        if (onEvents)
+            onEvents();
+    }
+};
+
+// The rows of a stored file in the order they were written.
+std::vector<Bytes> storedRows(const std::string& db, const char* sql = "SELECT data FROM data_t ORDER BY id")
+{
+    sqlite3* h = nullptr;
+    std::vector<Bytes> rows;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 0));
+            rows.emplace_back(p, p + sqlite3_column_bytes(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(h);
+    return rows;
+}
+
+std::int32_t le32(const std::uint8_t* p)
+{
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+class UpdateFileTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    test::TempDir config;
+    std::unique_ptr<Settings> settings;
+    WatchingPrompter prompter;
+    std::unique_ptr<Game> game;
+    std::vector<std::string> hookCalls;
+    ToolHooks hooks;
+
+    void SetUp() override
+    {
+        settings = std::make_unique<Settings>(config.path() / "settings.ini", config.folder(), dir.folder());
+        settings->createDefaults();
+        RecordManager rm;
+        for (int i = 0; i < FileCount; ++i) {
+            const auto id = static_cast<FileId>(i);
+            ASSERT_EQ(createGameFile(rm, dir.folder() + "wcc" + fileDef(id).suffix, id), status::Ok);
+        }
+        game = std::make_unique<Game>(*settings, prompter);
+        ASSERT_TRUE(game->openAll());
+        prompter.clear(); // the empty race and class files were reported
+        hooks.closeWindow = [this](const std::string& form) { hookCalls.push_back("close " + form); };
+        hooks.unloadAllExcept = [this](const std::string& form) { hookCalls.push_back("unload " + form); };
+        hooks.enableMainWindow = [this](bool on) { hookCalls.push_back(on ? "on" : "off"); };
+    }
+    void TearDown() override { game->closeAll(); }
+
+    std::string updateDb() const { return dir.folder() + "WCCUPDA2.DB"; }
+
+    // Inserts a record whose bytes are all `fill` but for the key fields set by `key`.
+    void insert(FileId id, std::uint8_t fill, const std::function<void(WorkingRecord&)>& key)
+    {
+        WorkingRecord& rec = game->record(fileDef(id).record);
+        std::fill(rec.bytes().begin(), rec.bytes().end(), fill);
+        key(rec);
+        game->recordToRow(id);
+        ASSERT_EQ(game->file(id).call(game->recordManager(), op::Insert), status::Ok);
+    }
+    void addNumbered(FileId id, std::int32_t number, std::uint8_t fill)
+    {
+        insert(id, fill, [&](WorkingRecord& r) { r.setInteger("Number", number); });
+    }
+    // One or more records in every file; the races file stays empty.
+    void fillGame()
+    {
+        addNumbered(FileId::Message, 1, 0x11);
+        addNumbered(FileId::Message, 2, 0x12);
+        insert(FileId::Textblock, 0x21, [](WorkingRecord& r) {
+            r.setInteger("Number", 1);
+            r.setInteger("Part", 0);
+        });
+        addNumbered(FileId::Class, 1, 0x31);
+        addNumbered(FileId::Spell, 1, 0x41);
+        addNumbered(FileId::Item, 1, 0x51);
+        addNumbered(FileId::Item, 2, 0x52);
+        addNumbered(FileId::Shop, 1, 0x61);
+        addNumbered(FileId::Monster, 1, 0x71);
+        insert(FileId::Room, 0x81, [](WorkingRecord& r) {
+            r.setInteger("Map Number", 1);
+            r.setInteger("Room Number", 2);
+        });
+        insert(FileId::Room, 0x82, [](WorkingRecord& r) {
+            r.setInteger("Map Number", 1);
+            r.setInteger("Room Number", 1);
+        });
+        insert(FileId::Action, 0x91, [](WorkingRecord& r) { r.setText(0, "smile"); });
+        insert(FileId::User, 0xA1, [](WorkingRecord& r) { r.setText(0, "Sysop"); });
+        insert(FileId::Bank, 0xB1, [](WorkingRecord& r) { r.setText(0, "Sysop"); });
+    }
+    // A source file's rows in key order, as a fresh reader sees them.
+    std::vector<Bytes> sourceRows(FileId id)
+    {
+        RecordManager rm;
+        PositionBlock pos;
+        std::string path = dir.folder() + "wcc" + fileDef(id).suffix;
+        std::vector<char> key(path.begin(), path.end());
+        key.resize(256, 0);
+        Bytes buf(4096);
+        std::uint32_t len = 0;
+        EXPECT_EQ(rm.call(op::Open, pos, buf.data(), len, key.data(), 256, 0), status::Ok);
+        std::vector<Bytes> rows;
+        len = static_cast<std::uint32_t>(buf.size());
+        for (int st = rm.call(op::GetFirst, pos, buf.data(), len, key.data(), 256, 0); st == status::Ok;
+             len = static_cast<std::uint32_t>(buf.size()),
+                 st = rm.call(op::GetNext, pos, buf.data(), len, key.data(), 256, 0))
+            rows.emplace_back(buf.begin(), buf.begin() + len);
+        return rows;
+    }
+    bool compile() { return compileUpdateFile(*game, prompter, hooks); }
+    // Leaves an update file the run must not lose.
+    void writeOldUpdateFile(const std::string& name = "WCCUPDA2.DB")
+    {
+        test::writeFile(dir.path() / name, "the old update file");
+    }
+    std::vector<std::string> filesInFolder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(UpdateFileTest, TheSpecificationIsOneAutoincrementKeyOnSequence)
+{
+    const Bytes expected = {
+        0xF0, 0x07, 0x00, 0x10, 0x01, 0x60, 0, 0, 0, 0, 0x00, 0x12, 0, 0, 0, 0, // file
+        0x01, 0x00, 0x04, 0x00, 0x00, 0x01, 0, 0, 0, 0, 15,   0,    0, 0, 0, 0, // key 0
+    };
+    EXPECT_EQ(updateFileSpec(), expected);
+}
+
+TEST_F(UpdateFileTest, CopiesTenFilesInOrderWithRunningSequenceNumbers)
+{
+    fillGame();
+    writeOldUpdateFile();
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question), std::vector<std::string>{StartQuestion});
+    EXPECT_EQ(prompter.shown.front().title, "Compile an update file?");
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
+    EXPECT_EQ(prompter.shown.back().icon, MessageIcon::Information);
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"unload none", "off", "on"}));
+    EXPECT_EQ(prompter.progress.caption, "Compiling Update File");
+    EXPECT_EQ(prompter.progress.label, "Compiling Update File...");
+    EXPECT_EQ(prompter.progress.value, 100);
+    EXPECT_EQ(prompter.progress.closeCount, 1);
+
+    struct Expected {
+        FileId file;
+        std::int32_t kind;
+    };
+    // Races are empty; users and bankbooks are never copied.
+    const Expected order[] = {{FileId::Message, 8}, {FileId::Textblock, 9}, {FileId::Class, 2},
+                              {FileId::Spell, 6},   {FileId::Item, 5},      {FileId::Shop, 4},
+                              {FileId::Monster, 7}, {FileId::Room, 3},      {FileId::Action, 10}};
+    std::vector<std::pair<std::int32_t, Bytes>> expected;
+    for (const Expected& e : order)
+        for (Bytes row : sourceRows(e.file)) {
+            row.resize(UpdateDataLength, 0);
+            expected.emplace_back(e.kind, row);
+        }
+    ASSERT_EQ(expected.size(), 12u);
+
+    const auto rows = storedRows(updateDb());
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rows[i].size(), UpdateRecordLength);
+        EXPECT_EQ(le32(rows[i].data()), static_cast<std::int32_t>(i + 1));
+        EXPECT_EQ(le32(rows[i].data() + 4), expected[i].first);
+        EXPECT_EQ(Bytes(rows[i].begin() + 8, rows[i].end()), expected[i].second);
+    }
+    // A message row is its 242 bytes, then zeros.
+    EXPECT_EQ(rows[0][8 + 241], 0x11);
+    EXPECT_EQ(rows[0][8 + 242], 0x00);
+    // Rooms in key order: map 1 room 1 before room 2.
+    EXPECT_EQ(rows[9][8 + 8], 0x82);
+
+    EXPECT_EQ(filesInFolder().size(), 13u) << "no file beside the game's own and the update file";
+}
+
+TEST_F(UpdateFileTest, TheFileIsAGameFileTheHostCanRead)
+{
+    addNumbered(FileId::Message, 7, 0x33);
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    RecordManager rm;
+    PositionBlock pos;
+    std::string path = dir.folder() + "wccupda2.dat";
+    path.resize(256, '\0');
+    Bytes buf(UpdateRecordLength);
+    std::uint32_t len = 0;
+    ASSERT_EQ(rm.call(op::Open, pos, buf.data(), len, path.data(), 256, 0), status::Ok);
+    FileInfo info;
+    ASSERT_EQ(rm.fileInfo(pos, info), status::Ok);
+    EXPECT_EQ(info.recordLength, 2032);
+    EXPECT_EQ(info.pageLength, 4096);
+    EXPECT_EQ(info.recordCount, 1);
+    ASSERT_EQ(info.segments.size(), 1u);
+    EXPECT_EQ(info.segments[0].offset, 0);
+    EXPECT_EQ(info.segments[0].length, 4);
+    EXPECT_EQ(info.segments[0].dataType, 15);
+}
+
+TEST_F(UpdateFileTest, AnEmptyGameGivesAnEmptyUpdateFile)
+{
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_TRUE(fs::exists(updateDb()));
+    EXPECT_TRUE(storedRows(updateDb()).empty());
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
+}
+
+TEST_F(UpdateFileTest, AnOldFileOfOtherCaseIsReplacedInPlace)
+{
+    addNumbered(FileId::Message, 1, 0x11);
+    writeOldUpdateFile("wccupda2.db");
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    const auto names = filesInFolder();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](std::string n) {
+                                std::transform(n.begin(), n.end(), n.begin(), ::tolower);
+                                return n == "wccupda2.db";
+                            }),
+              1);
+    EXPECT_EQ(storedRows(dir.folder() + "wccupda2.db").size(), 1u);
+}
+
+TEST_F(UpdateFileTest, AnsweringNoLeavesEverythingAsItWas)
+{
+    fillGame();
+    writeOldUpdateFile();
+    const auto before = filesInFolder();
+    prompter.answerNo();
+    EXPECT_FALSE(compile());
+    EXPECT_TRUE(test::readFile(updateDb()) == "the old update file");
+    EXPECT_EQ(filesInFolder(), before);
+    EXPECT_TRUE(hookCalls.empty());
+    EXPECT_EQ(prompter.progress.openCount, 0);
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(UpdateFileTest, AFileThatCannotBeReadToItsEndKeepsTheOldFile)
+{
+    struct Case {
+        const char* name;
+        const char* sql;     // run on the messages file
+        const char* message; // shown after the prefix
+    };
+    const Case cases[] = {
+        {"first record", "UPDATE data_t SET data = data || zeroblob(4096) WHERE key_0 = 1",
+         "Update file, BGETFIRST, wccmsg2.dat, Error: Data Buffer Length (22)"},
+        {"a later record", "UPDATE data_t SET data = data || zeroblob(4096) WHERE key_0 = 2",
+         "Update file, BGETNEXT, wccmsg2.dat, Error: Data Buffer Length (22)"},
+    };
+    fillGame();
+    writeOldUpdateFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->closeAll();
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(RecordManager::storagePath(dir.folder() + "wccmsg2.dat").c_str(), &h,
+                        SQLITE_OPEN_READWRITE, nullptr);
+        ASSERT_EQ(sqlite3_exec(h, "UPDATE data_t SET data = substr(data, 1, 242)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(h);
+        game->openAll();
+        prompter.clear();
+        hookCalls.clear();
+        const auto before = filesInFolder();
+        prompter.answerYes();
+        EXPECT_FALSE(compile());
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(test::readFile(updateDb()) == "the old update file");
+        EXPECT_EQ(filesInFolder(), before);
+        EXPECT_EQ(hookCalls.back(), "on");
+        EXPECT_EQ(prompter.progress.closeCount, 1);
+    }
+}
+
+TEST_F(UpdateFileTest, AFailedInsertAsksWhetherToStop)
+{
+    // The record manager is stopped under the run, so every call after it fails.
+    struct Case {
+        bool stop;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {true, {"Update Insert Error: File Not Open (3)", "BCLOSE, Update file Error: File Not Open (3)"}},
+        {false,
+         {"Update Insert Error: File Not Open (3)",
+          "Update file, BGETNEXT, wccmsg2.dat, Error: File Not Open (3)",
+          "BCLOSE, Update file Error: File Not Open (3)"}},
+    };
+    fillGame();
+    writeOldUpdateFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        game->closeAll();
+        game->openAll();
+        prompter.clear();
+        const auto before = filesInFolder();
+        prompter.onEvents = [&] {
+            if (prompter.progress.panels[2] == "2") {
+                PositionBlock none;
+                std::uint32_t zero = 0;
+                game->recordManager().call(op::Stop, none, nullptr, zero, nullptr, 0, 0);
+            }
+        };
+        prompter.answerYes();
+        if (c.stop)
+            prompter.answerYes();
+        else
+            prompter.answerNo();
+        EXPECT_FALSE(compile());
+        prompter.onEvents = nullptr;
+        EXPECT_EQ(prompter.messages(), c.messages);
+        const auto stop = std::find_if(prompter.shown.begin(), prompter.shown.end(), [](const auto& s) {
+            return s.kind == ScriptedPrompter::Kind::Question && s.text == "Do you want to stop the process?";
+        });
+        ASSERT_NE(stop, prompter.shown.end());
+        EXPECT_EQ(stop->title, "Stop update file creation?");
+        EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question).size(), 2u);
+        EXPECT_TRUE(test::readFile(updateDb()) == "the old update file");
+        EXPECT_EQ(filesInFolder(), before);
+    }
+}
+
+TEST_F(UpdateFileTest, AFailedCreateKeepsTheOldFile)
+{
+    fillGame();
+    writeOldUpdateFile();
+    // Something in the way of the file being built.
+    fs::create_directories(dir.path() / "WCCUPDA2-NEW.DB" / "in-the-way");
+    prompter.answerYes();
+    EXPECT_FALSE(compile());
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"Create update file, Error: Create I/O Error (25)"});
+    EXPECT_TRUE(test::readFile(updateDb()) == "the old update file");
+    EXPECT_EQ(prompter.progress.openCount, 0);
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"unload none", "off", "on"}));
+}
+
+TEST_F(UpdateFileTest, TheOldFileStaysWholeUntilTheNewOneIsComplete)
+{
+    fillGame();
+    writeOldUpdateFile();
+    int looked = 0;
+    prompter.onEvents = [&] {
+        ++looked;
+        EXPECT_TRUE(test::readFile(updateDb()) == "the old update file");
+    };
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_GT(looked, 10);
+    EXPECT_EQ(storedRows(updateDb()).size(), 12u);
+}
+
+TEST_F(UpdateFileTest, TheCallLettersNameTheFile)
+{
+    game->closeAll();
+    settings->write("Settings", "DatCallLetters", "ab");
+    RecordManager rm;
+    for (int i = 0; i < FileCount; ++i) {
+        const auto id = static_cast<FileId>(i);
+        ASSERT_EQ(createGameFile(rm, dir.folder() + "wab" + fileDef(id).suffix, id), status::Ok);
+    }
+    game->openAll();
+    prompter.clear();
+    addNumbered(FileId::Message, 1, 0x11);
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question).front(),
+              "This will close all open forms and compile a wabupda2.dat, are you sure?\r\n\r\n"
+              "NOTE: This will also take anywhere from 1-10 minutes.");
+    EXPECT_EQ(storedRows(dir.folder() + "WABUPDA2.DB").size(), 1u);
+    EXPECT_FALSE(fs::exists(updateDb()));
+}
