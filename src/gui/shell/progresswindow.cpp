@@ -3,6 +3,7 @@
 #include "gui/shell/twips.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -19,6 +20,14 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmProgressBar"));
     setWindowTitle(tr("Compiling Update File"));
     setCursor(Qt::WaitCursor);
+    // The runs switch the main window off while this window shows their
+    // progress; it is only read, so it keeps its normal colours then.
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        colours.setColor(QPalette::Disabled, r, colours.color(QPalette::Active, r));
+    }
+    setPalette(colours);
 
     m_caption->setObjectName(QStringLiteral("lblCaption"));
     QFont big = m_caption->font();

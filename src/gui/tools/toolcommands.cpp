@@ -1,7 +1,46 @@
+#include "core/data/game.h"
+#include "core/tools/bulktools.h"
+#include "core/tools/toolhooks.h"
+#include "core/tools/updatefilecompiler.h"
 #include "gui/registerwindows.h"
+#include "gui/shell/mainwindow.h"
 
 namespace gvt {
 
-void registerToolCommands(MainWindow&) {}
+namespace {
+
+using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
+
+ToolHooks hooksFor(MainWindow& window)
+{
+    ToolHooks hooks;
+    hooks.closeWindow = [&window](const std::string& form) {
+        window.closeWindow(QString::fromStdString(form));
+    };
+    hooks.unloadAllExcept = [&window](const std::string& form) {
+        window.UnloadAllExcept(QString::fromStdString(form));
+    };
+    hooks.enableMainWindow = [&window](bool enabled) { window.setEnabled(enabled); };
+    return hooks;
+}
+
+void addTool(MainWindow& window, const char* menuName, Tool tool)
+{
+    window.registerCommand(QString::fromLatin1(menuName),
+                           [&window, tool] { tool(window.game(), window.prompter(), hooksFor(window)); });
+}
+
+} // namespace
+
+void registerToolCommands(MainWindow& window)
+{
+    addTool(window, "mnuNoLimited", runNoLimitedItems);
+    addTool(window, "mnuNoLevelRestrictions", runNoLevelRestrictions);
+    addTool(window, "mnuDivideExp", runDivideAllExp);
+    addTool(window, "mnuExp", runMultiplyAllExp);
+    addTool(window, "mnuResetMonsterKills", runResetLastKilledTimes);
+    // Also run at exit when "AutoCompile" is 1.
+    addTool(window, "mnuCompileUpdate", compileUpdateFile);
+}
 
 } // namespace gvt

@@ -1,0 +1,229 @@
+#include "core/data/codecs.h"
+#include "core/data/game.h"
+#include "core/data/settings.h"
+#include "core/data/status.h"
+#include "core/demo/demoworld.h"
+#include "gui/registerwindows.h"
+#include "gui/shell/guiprompter.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/progresswindow.h"
+#include "support/screenshot.h"
+#include "support/testgame.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <map>
+
+using namespace gvt;
+
+namespace {
+
+// Records every switch of a widget between enabled and disabled.
+class EnabledWatch : public QObject {
+  public:
+    explicit EnabledWatch(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
+    QList<bool> changes;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::EnabledChange)
+            changes.append(m_widget.isEnabled());
+        return false;
+    }
+
+  private:
+    QWidget& m_widget;
+};
+
+// Experience of every monster, by number, as the file holds it.
+std::map<std::int32_t, double> monsterExperience(Game& game)
+{
+    std::map<std::int32_t, double> out;
+    DatFile& f = game.file(FileId::Monster);
+    WorkingRecord& rec = game.record(RecordKind::Monster);
+    for (int st = f.call(game.recordManager(), op::GetFirst); st == status::Ok;
+         st = f.call(game.recordManager(), op::GetNext)) {
+        game.rowToRecord(FileId::Monster);
+        out[rec.integer("Number")] = u32Read(rec.integer("Experience"));
+    }
+    return out;
+}
+
+// A window standing in for the Monster editor, so the test sees it closed.
+void registerStandInMonsterEditor(MainWindow& mw)
+{
+    mw.registerWindow(QStringLiteral("frmMonster"), [](Game&, MainWindow&) { return new QWidget; });
+}
+
+// The window program's prompter, which stops once while the progress
+// window shows a count, so a test can look at the screen mid-run.
+class LookingPrompter : public GuiPrompter {
+  public:
+    std::function<void()> look;
+    QString lookAtCount = QStringLiteral("10");
+
+    void processEvents() override
+    {
+        GuiPrompter::processEvents();
+        ProgressWindow* progress = progressWindow();
+        if (!look || !progress)
+            return;
+        auto* count = progress->findChild<QLabel*>(QStringLiteral("Panel2"));
+        if (count && count->text() == lookAtCount) {
+            auto once = std::move(look);
+            look = nullptr;
+            once();
+        }
+    }
+};
+
+} // namespace
+
+class TstBulkTools : public QObject {
+    Q_OBJECT
+  private slots:
+    void divideThroughTheMenu();
+    void decliningLeavesTheMainWindowAlone();
+    void progressWindowWhileTheToolRuns();
+};
+
+void TstBulkTools::divideThroughTheMenu()
+{
+    test::TestGame t;
+    MainWindow& mw = t.mainWindow();
+    registerStandInMonsterEditor(mw);
+    QVERIFY(mw.openWindow(QStringLiteral("frmMonster")));
+    const auto before = monsterExperience(t.game());
+    QVERIFY(!before.empty());
+    EnabledWatch watch(mw);
+    ScriptedPrompter& prompter = t.prompter();
+    prompter.clear();
+
+    auto* action = mw.findChild<QAction*>(QStringLiteral("mnuDivideExp"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->text(), QStringLiteral("&Divide All Exp"));
+    prompter.answerInput("2");
+    prompter.answerYes();
+    action->trigger();
+
+    const auto inputs = prompter.texts(ScriptedPrompter::Kind::Input);
+    QCOMPARE(inputs.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(inputs[0]),
+             QStringLiteral("Divide monster exp by how many times (2-20)?\r\n(Minimum exp will be 1)"));
+    QCOMPARE(prompter.texts(ScriptedPrompter::Kind::Question),
+             std::vector<std::string>{"Are you sure you want to DIVIDE monster EXP by 2?"});
+    QCOMPARE(prompter.progress.openCount, 1);
+    QCOMPARE(QString::fromStdString(prompter.progress.caption), QStringLiteral("Dividing Monster EXP"));
+    QCOMPARE(QString::fromStdString(prompter.progress.label), QStringLiteral("Dividing Monster EXP ..."));
+    QCOMPARE(QString::fromStdString(prompter.progress.panels[1]), QStringLiteral("wccknms2.dat"));
+    QCOMPARE(prompter.progress.value, 100);
+    QVERIFY(!prompter.progress.open);
+    QCOMPARE(prompter.messages(), std::vector<std::string>{"Monster experience successfully divided by 2"});
+
+    // The editor was closed first; the main window was off for the run and is on again.
+    QVERIFY(!mw.window(QStringLiteral("frmMonster")));
+    QCOMPARE(watch.changes, (QList<bool>{false, true}));
+    QVERIFY(mw.isEnabled());
+
+    const auto after = monsterExperience(t.game());
+    QCOMPARE(after.size(), before.size());
+    for (const auto& [number, exp] : before)
+        QCOMPARE(after.at(number), std::max(1.0, roundHalfEven(exp / 2)));
+}
+
+void TstBulkTools::decliningLeavesTheMainWindowAlone()
+{
+    test::TestGame t;
+    MainWindow& mw = t.mainWindow();
+    registerStandInMonsterEditor(mw);
+    QVERIFY(mw.openWindow(QStringLiteral("frmMonster")));
+    EnabledWatch watch(mw);
+    t.prompter().clear();
+    t.prompter().answerNo();
+    mw.findChild<QAction*>(QStringLiteral("mnuResetMonsterKills"))->trigger();
+    QCOMPARE(t.prompter().texts(ScriptedPrompter::Kind::Question),
+             std::vector<std::string>{"Are you sure you want to reset the monster's Last killed times?"});
+    QVERIFY(mw.window(QStringLiteral("frmMonster")));
+    QVERIFY(watch.changes.isEmpty());
+    QCOMPARE(t.prompter().progress.openCount, 0);
+}
+
+void TstBulkTools::progressWindowWhileTheToolRuns()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = dir.path().toStdString() + "/";
+    std::string error;
+    QVERIFY2(writeDemoWorld(folder + "demo", DemoOptions{}, &error), error.c_str());
+    Settings settings(folder + "settings.ini", folder, folder + "demo/");
+    settings.createDefaults();
+    LookingPrompter prompter;
+    Game game(settings, prompter);
+    MainWindow mw(game, prompter);
+    prompter.setHost(mw.mdiArea());
+    registerAllWindows(mw);
+    mw.resize(900, 650);
+    mw.startUp();
+    QVERIFY(game.isOpen(FileId::Item));
+
+    // Answers the boxes as a user would: Yes to the question, OK to the end message.
+    QStringList boxes;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes << box->text();
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+
+    bool looked = false;
+    prompter.lookAtCount = QStringLiteral("12");
+    prompter.look = [&] {
+        looked = true;
+        ProgressWindow* progress = prompter.progressWindow();
+        QVERIFY(progress->isVisible());
+        QVERIFY(mw.isAncestorOf(progress));
+        QVERIFY(!mw.isEnabled());
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Removing Limits on Items"));
+        auto* caption = progress->findChild<QLabel*>(QStringLiteral("lblCaption"));
+        QCOMPARE(caption->text(), QStringLiteral("Removing Limits on Items..."));
+        // Read while the main window is off, it is not greyed out with it.
+        QCOMPARE(caption->palette().color(caption->palette().currentColorGroup(), QPalette::WindowText),
+                 caption->palette().color(QPalette::Active, QPalette::WindowText));
+        QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+                 QStringLiteral("wccitem2.dat"));
+        QCOMPARE(progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 1);
+        test::saveScreenshot(mw, QStringLiteral("bulktools-progress"));
+    };
+    mw.findChild<QAction*>(QStringLiteral("mnuNoLimited"))->trigger();
+    answer.stop();
+
+    QVERIFY(looked);
+    QCOMPARE(boxes,
+             (QStringList{QStringLiteral("Are you sure you want to remove the game limits from all items?"),
+                          QStringLiteral("Only the items listed in the general help are now limited.")}));
+    QVERIFY(!prompter.progressWindow());
+    QVERIFY(mw.isEnabled());
+    game.closeAll();
+}
+
+QTEST_MAIN(TstBulkTools)
+#include "tst_bulktools.moc"
