@@ -102,6 +102,7 @@ class StandIn : public QWidget {
         setMinimumSize(220, 140);
     }
     std::function<void()> onClose;
+    bool refuseClose = false;
 
   protected:
     void closeEvent(QCloseEvent* event) override
@@ -110,6 +111,10 @@ class StandIn : public QWidget {
             m_log->append(objectName());
         if (onClose)
             onClose();
+        if (refuseClose) {
+            event->ignore();
+            return;
+        }
         QWidget::closeEvent(event);
     }
 
@@ -214,6 +219,7 @@ class TstMainWindow : public QObject {
 
     void shutdown_data();
     void shutdown();
+    void exitStopsWhenAWindowKeepsUnsavedEdits();
     void reopenGameClosesWindowsFirst();
 
     void guiPrompterQuestion_data();
@@ -838,6 +844,27 @@ void TstMainWindow::shutdown()
     QVERIFY(!mw.isVisible());
     for (int i = 0; i < 12; ++i)
         QVERIFY(!t.game().isOpen(static_cast<FileId>(i)));
+}
+
+void TstMainWindow::exitStopsWhenAWindowKeepsUnsavedEdits()
+{
+    TestGame t(bare());
+    MainWindow& mw = t.mainWindow();
+    registerStandIn(mw, QStringLiteral("frmMessage"), nullptr);
+    auto* messages = static_cast<StandIn*>(mw.openWindow(QStringLiteral("frmMessage")));
+    messages->refuseClose = true;
+    QSignalSpy finished(&mw, &MainWindow::shutdownFinished);
+
+    QVERIFY(!mw.close());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(mw.window(QStringLiteral("frmMessage")));
+    QVERIFY(t.game().isOpen(FileId::Message));
+
+    // Once the window lets go, exit goes through.
+    messages->refuseClose = false;
+    menuAction(mw, "mnuExit")->trigger();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!t.game().isOpen(FileId::Message));
 }
 
 void TstMainWindow::reopenGameClosesWindowsFirst()

@@ -147,8 +147,8 @@ void MainWindow::runEntry(const MenuEntry& entry)
         }
         break;
     case MenuRole::Exit:
-        shutDown();
-        close();
+        if (shutDown())
+            close();
         break;
     case MenuRole::Arrange:
         arrangeMinimized();
@@ -417,10 +417,10 @@ void MainWindow::reopenGame()
     m_prompter.processEvents();
 }
 
-void MainWindow::shutDown()
+bool MainWindow::shutDown()
 {
     if (m_shutDown)
-        return;
+        return true;
     m_shutDown = true;
     guarded(m_prompter, [&] {
         if (leadingValue(m_game.settings().read("Settings", "AutoCompile")) != 1.0)
@@ -433,14 +433,24 @@ void MainWindow::shutDown()
     // Windows outside the fixed list (previews, progress) close too, while
     // the game files are still open.
     m_mdi->closeAllSubWindows();
+    // A window whose shown record could not be saved stays open with the
+    // typed values (it said why); exit stops there, so the edits are not lost
+    // and the user may Discard them or put them right, then exit again.
+    if (!m_mdi->subWindowList().isEmpty()) {
+        m_shutDown = false;
+        return false;
+    }
     m_game.closeAll();
     emit shutdownFinished();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    shutDown();
-    event->accept();
+    if (shutDown())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace gvt

@@ -74,8 +74,10 @@ class MainWindow : public QMainWindow {
     // splash shown while the game files are closed and opened again.
     void reopenGame();
 
-    // The shutdown sequence; runs once, from the close box or File > Exit.
-    void shutDown();
+    // The shutdown sequence, from the close box or File > Exit. False when a
+    // window refused to close because its shown record could not be saved:
+    // the program then keeps running with the game files open.
+    bool shutDown();
 
   signals:
     // The shutdown sequence has finished; the program should end.
