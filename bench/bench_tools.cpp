@@ -53,7 +53,7 @@ class QuietPrompter : public Prompter {
     std::string answer = "2";
     std::string lastMessage;
     void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
     std::string input(const std::string&, const std::string&, const std::string&) override { return answer; }
     void progressOpen(const std::string&, const std::string&) override {}
     void progressValue(int) override {}

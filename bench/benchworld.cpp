@@ -11,25 +11,36 @@
 namespace gvt::bench {
 
 namespace {
-std::filesystem::path root()
-{
-    static const std::filesystem::path r = [] {
-        auto p = std::filesystem::temp_directory_path() / ("gvt-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(p);
-        std::filesystem::create_directories(p / "game");
+// The world's folder, removed when the program ends.
+struct World {
+    std::filesystem::path path;
+    World()
+    {
+        path = std::filesystem::temp_directory_path() / ("gvt-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "game");
         DemoOptions o;
         o.scale = DemoScale::Full;
         std::string error;
-        if (!writeDemoWorld(p / "game", o, &error) || !writeDefaultAbilities(p / "ability.sqlite", &error)) {
+        if (!writeDemoWorld(path / "game", o, &error) ||
+            !writeDefaultAbilities(path / "ability.sqlite", &error)) {
             std::fprintf(stderr, "demo world: %s\n", error.c_str());
             std::exit(1);
         }
-        Settings s(p / "settings.ini", p.string() + "/", (p / "game").string() + "/");
+        Settings s(path / "settings.ini", path.string() + "/", (path / "game").string() + "/");
         s.createDefaults();
-        std::atexit([] { std::filesystem::remove_all(root()); });
-        return p;
-    }();
-    return r;
+    }
+    ~World()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::filesystem::path& root()
+{
+    static const World world;
+    return world.path;
 }
 } // namespace
 
@@ -39,8 +50,14 @@ const std::string& worldFolder()
     return f;
 }
 
-std::filesystem::path settingsFile() { return root() / "settings.ini"; }
+std::filesystem::path settingsFile()
+{
+    return root() / "settings.ini";
+}
 
-std::string storedFile(const std::string& suffix) { return RecordManager::storagePath(worldFolder() + "wcc" + suffix); }
+std::string storedFile(const std::string& suffix)
+{
+    return RecordManager::storagePath(worldFolder() + "wcc" + suffix);
+}
 
 } // namespace gvt::bench

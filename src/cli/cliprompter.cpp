@@ -27,7 +27,7 @@ void CliPrompter::message(const std::string& text, MessageIcon, const std::strin
     std::cout.flush();
 }
 
-bool CliPrompter::askYesNo(const std::string& text, const std::string&)
+bool CliPrompter::askYesNo(const std::string& text, const std::string&, DefaultButton)
 {
     std::cout << plain(text) << " [y/N] ";
     if (assumeYes) {

@@ -17,7 +17,7 @@ class CliPrompter : public Prompter {
     std::deque<std::string> inputAnswers;
 
     void message(const std::string& text, MessageIcon icon, const std::string& title) override;
-    bool askYesNo(const std::string& text, const std::string& title) override;
+    bool askYesNo(const std::string& text, const std::string& title, DefaultButton defaultButton) override;
     std::string input(const std::string& prompt, const std::string& title,
                       const std::string& defaultValue) override;
     void progressOpen(const std::string& caption, const std::string& label) override;

@@ -315,6 +315,9 @@ TEST_P(EveryTool, DecliningTheQuestionChangesNothing)
     EXPECT_TRUE(hookCalls.empty());
     EXPECT_EQ(prompter.progress.openCount, 0);
     EXPECT_TRUE(messages().empty());
+    // Enter alone must not start a pass over every record.
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().defaultButton, DefaultButton::No);
 }
 
 TEST_P(EveryTool, AFailingUpdateShowsItsTextAndLeavesTheFileAsItWas)

@@ -8,18 +8,22 @@ class RuntimeError;
 
 enum class MessageIcon { None, Information, Warning, Critical };
 
+// The button a Yes/No question takes when the person just presses Enter.
+enum class DefaultButton { Yes, No };
+
 // The one way core code talks to a person. All texts are UTF-8.
 // The GUI answers with message boxes and the progress window, the command
 // line from its options, the tests from a script.
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
 
     // A message box with an OK button. An empty title means the program's title.
     virtual void message(const std::string& text, MessageIcon icon = MessageIcon::None,
                          const std::string& title = {}) = 0;
     // A Yes/No question; true for Yes.
-    virtual bool askYesNo(const std::string& text, const std::string& title = {}) = 0;
+    virtual bool askYesNo(const std::string& text, const std::string& title = {},
+                          DefaultButton defaultButton = DefaultButton::Yes) = 0;
     // An input box; Cancel gives the empty answer.
     virtual std::string input(const std::string& prompt, const std::string& title,
                               const std::string& defaultValue) = 0;

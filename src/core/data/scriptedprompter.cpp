@@ -25,7 +25,8 @@ void ScriptedPrompter::message(const std::string& text, MessageIcon icon, const 
     shown.push_back({Kind::Message, text, title, icon, {}, {}});
 }
 
-bool ScriptedPrompter::askYesNo(const std::string& text, const std::string& title)
+bool ScriptedPrompter::askYesNo(const std::string& text, const std::string& title,
+                                DefaultButton defaultButton)
 {
     bool yes = m_defaultYes;
     if (!m_answers.empty()) {
@@ -37,7 +38,7 @@ bool ScriptedPrompter::askYesNo(const std::string& text, const std::string& titl
         yes = next.kind == Answer::Kind::Yes;
         m_answers.pop_front();
     }
-    shown.push_back({Kind::Question, text, title, MessageIcon::None, yes ? "Yes" : "No", {}});
+    shown.push_back({Kind::Question, text, title, MessageIcon::None, yes ? "Yes" : "No", {}, defaultButton});
     return yes;
 }
 

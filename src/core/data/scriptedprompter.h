@@ -27,6 +27,7 @@ class ScriptedPrompter : public Prompter {
         MessageIcon icon = MessageIcon::None;
         std::string answer;       // "Yes"/"No" for a question, the text given for an input
         std::string defaultValue; // an input box's default
+        DefaultButton defaultButton = DefaultButton::Yes; // a question's
     };
 
     struct Progress {
@@ -54,7 +55,8 @@ class ScriptedPrompter : public Prompter {
 
     void message(const std::string& text, MessageIcon icon = MessageIcon::None,
                  const std::string& title = {}) override;
-    bool askYesNo(const std::string& text, const std::string& title = {}) override;
+    bool askYesNo(const std::string& text, const std::string& title = {},
+                  DefaultButton defaultButton = DefaultButton::Yes) override;
     std::string input(const std::string& prompt, const std::string& title,
                       const std::string& defaultValue) override;
 

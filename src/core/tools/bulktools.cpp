@@ -54,7 +54,7 @@ std::string plainNumber(double v)
 
 bool confirmed(Prompter& prompter, const std::string& question)
 {
-    return prompter.askYesNo(question);
+    return prompter.askYesNo(question, {}, DefaultButton::No);
 }
 
 BulkPass itemPass(std::string caption, std::string firstFailure, std::string endMessage)

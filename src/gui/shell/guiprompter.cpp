@@ -70,13 +70,13 @@ void GuiPrompter::message(const std::string& text, MessageIcon icon, const std::
     box.exec();
 }
 
-bool GuiPrompter::askYesNo(const std::string& text, const std::string& title)
+bool GuiPrompter::askYesNo(const std::string& text, const std::string& title, DefaultButton defaultButton)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), shownText(text),
                     QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -24,7 +24,8 @@ class GuiPrompter : public Prompter {
 
     void message(const std::string& text, MessageIcon icon = MessageIcon::None,
                  const std::string& title = {}) override;
-    bool askYesNo(const std::string& text, const std::string& title = {}) override;
+    bool askYesNo(const std::string& text, const std::string& title = {},
+                  DefaultButton defaultButton = DefaultButton::Yes) override;
     std::string input(const std::string& prompt, const std::string& title,
                       const std::string& defaultValue) override;
 
