@@ -1,6 +1,8 @@
 // The editor: finds its configuration folder, makes the demo game on the
 // first start, then hands over to the main window.
 
+#include "core/abilities/abilitydatabase.h"
+#include "core/abilities/abilitystartup.h"
 #include "core/data/game.h"
 #include "core/data/settings.h"
 #include "core/demo/demoworld.h"
@@ -105,7 +107,10 @@ int main(int argc, char** argv)
     }
 
     gvt::Settings settings(settingsFile, withSlash(programFolder), withSlash(demoFolder));
+    // The ability database lives beside the game; the open sequence opens it.
+    gvt::AbilityDatabase abilities;
     gvt::Game game(settings, prompter);
+    gvt::attachAbilityDatabase(game, abilities);
     gvt::MainWindow window(game, prompter);
     prompter.setHost(window.mdiArea());
     gvt::registerAllWindows(window);

@@ -14,6 +14,7 @@
 
 namespace gvt {
 
+class AbilityDatabase;
 class Prompter;
 
 // One entry of the race or class name array.
@@ -73,6 +74,10 @@ class Game {
     // database hooks in here.
     void setBeforeOpenHook(std::function<void(Game&)> hook) { m_beforeOpen = std::move(hook); }
 
+    // The ability database living beside the game, or null when none is attached.
+    AbilityDatabase* abilities() { return m_abilities; }
+    void setAbilities(AbilityDatabase* abilities) { m_abilities = abilities; }
+
     // Converts the file's record buffer into its kind's working record and back.
     void rowToRecord(FileId id);
     void recordToRow(FileId id);
@@ -94,6 +99,7 @@ class Game {
     std::array<std::uint8_t, 20> m_textblockKey{};
     std::array<std::uint8_t, 8> m_roomKey{};
     std::function<void(Game&)> m_beforeOpen;
+    AbilityDatabase* m_abilities = nullptr;
 };
 
 } // namespace gvt

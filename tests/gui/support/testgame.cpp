@@ -1,5 +1,6 @@
 #include "support/testgame.h"
 
+#include "core/abilities/abilitystartup.h"
 #include "core/demo/demoworld.h"
 #include "gui/registerwindows.h"
 
@@ -27,6 +28,7 @@ TestGame::TestGame(const TestGameOptions& options)
     if (options.writeSettings)
         m_settings->createDefaults();
     m_game = std::make_unique<Game>(*m_settings, m_prompter);
+    attachAbilityDatabase(*m_game, m_abilities);
     m_window = std::make_unique<MainWindow>(*m_game, m_prompter);
     if (options.registerWindows)
         registerAllWindows(*m_window);

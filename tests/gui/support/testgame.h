@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/abilities/abilitydatabase.h"
 #include "core/data/game.h"
 #include "core/data/scriptedprompter.h"
 #include "core/data/settings.h"
@@ -45,12 +46,15 @@ class TestGame {
     Settings& settings() { return *m_settings; }
     ScriptedPrompter& prompter() { return m_prompter; }
     Game& game() { return *m_game; }
+    // The ability database the open sequence opens from <folder>/ability.sqlite.
+    AbilityDatabase& abilities() { return m_abilities; }
     MainWindow& mainWindow() { return *m_window; }
 
   private:
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
     std::unique_ptr<Settings> m_settings;
+    AbilityDatabase m_abilities;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<MainWindow> m_window;
 };

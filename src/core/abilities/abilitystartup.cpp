@@ -1,0 +1,19 @@
+#include "core/abilities/abilitystartup.h"
+
+#include "core/abilities/abilitydatabase.h"
+#include "core/data/game.h"
+
+namespace gvt {
+
+std::filesystem::path abilityDatabaseFile(Game& game)
+{
+    return std::filesystem::path(game.settings().programFolder()) / "ability.sqlite";
+}
+
+void attachAbilityDatabase(Game& game, AbilityDatabase& abilities)
+{
+    game.setAbilities(&abilities);
+    game.setBeforeOpenHook([&abilities](Game& g) { abilities.open(abilityDatabaseFile(g), g.prompter()); });
+}
+
+} // namespace gvt
