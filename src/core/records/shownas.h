@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gvt {
+
+class Prompter;
+class WorkingRecord;
+
+// How an editor's text box shows a field and how typed text goes back.
+// Texts are stored bytes; the window converts them through the code page.
+enum class ShownAs {
+    // The integer in decimal; typed text goes back as its leading decimal
+    // value, which must fit the field (RuntimeError 6 otherwise).
+    Decimal,
+    // The text up to its first NUL (all of it when it holds none); typed text
+    // goes back with trailing spaces removed, one NUL, spaces to the width.
+    Text,
+    // The unsigned 32-bit reading; typed text goes back through the
+    // unsigned-32 store.
+    Unsigned32,
+};
+
+std::string shownValue(const WorkingRecord& record, int field, ShownAs as);
+void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view typed, Prompter& prompter);
+
+} // namespace gvt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/records/shownas.h"
+#include "gui/editors/list/controlbinding.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace gvt {
+
+class RecordLayout;
+
+// An editor's controls bound to the fields of its kind, in the order the save
+// routine copies them (which decides which bad value is reported first).
+class BindingTable {
+  public:
+    explicit BindingTable(const RecordLayout& layout) : m_layout(layout) {}
+
+    void line(QLineEdit* box, std::string_view field, ShownAs as);
+    void choice(QComboBox* list, std::string_view field);
+    void check(QCheckBox* box, std::string_view field);
+    void add(std::unique_ptr<ControlBinding> binding);
+    int fieldIndex(std::string_view field) const;
+
+    void show(const WorkingRecord& record);
+    void store(WorkingRecord& record, Prompter& prompter);
+
+  private:
+    const RecordLayout& m_layout;
+    std::vector<std::unique_ptr<ControlBinding>> m_bindings;
+};
+
+} // namespace gvt

@@ -1,0 +1,42 @@
+#include "gui/editors/list/typinglimit.h"
+
+#include <QLineEdit>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace gvt {
+
+namespace {
+const char* const kLimit = "gvtTypingLimit";
+
+int limitOf(const QLineEdit* box)
+{
+    const QVariant v = box->property(kLimit);
+    return v.isValid() ? v.toInt() : 0;
+}
+
+void fit(QLineEdit* box, qsizetype length)
+{
+    if (const int limit = limitOf(box); limit > 0)
+        box->setMaxLength(std::max(limit, static_cast<int>(length)));
+}
+} // namespace
+
+void setTypingLimit(QLineEdit* box, int limit)
+{
+    box->setProperty(kLimit, limit);
+    fit(box, box->text().size());
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) { fit(box, text.size()); });
+}
+
+void setShownText(QLineEdit* box, const QString& text)
+{
+    // Raised before and lowered after, so neither the old text nor the new is cut.
+    fit(box, std::max(text.size(), box->text().size()));
+    box->setText(text);
+    box->setCursorPosition(0);
+    fit(box, text.size());
+}
+
+} // namespace gvt
