@@ -167,6 +167,7 @@ class TstItemEditor : public QObject {
     void abilitySlotByName();
     void abilityDatabaseMissing();
     void jumps();
+    void theMessageEditorShowsTheMessage();
     void screenshots();
 };
 
@@ -797,6 +798,26 @@ void TstItemEditor::jumps()
     e.window = qobject_cast<ItemEditor*>(e.t.mainWindow().window(QStringLiteral("frmItem")));
     QVERIFY(e.window);
     QCOMPARE(e.shownNumber(), 8);
+    QVERIFY(e.prompter().messages().empty());
+}
+
+void TstItemEditor::theMessageEditorShowsTheMessage()
+{
+    Editor e;
+    DatFile& messages = e.game().file(FileId::Message);
+    QCOMPARE(messages.call(e.game().recordManager(), op::GetFirst), status::Ok);
+    e.game().rowToRecord(FileId::Message);
+    const std::int32_t number = e.game().record(RecordKind::Message).integer("Number");
+    changeItem(e.game(), 1, [number](WorkingRecord& r) { r.setInteger("Read Msg", number); });
+    e.open();
+    QCOMPARE(e.shown("txtReadMsgDisplay"),
+             QString::fromStdString(cutAtNul(e.game().record(RecordKind::Message).text("Line 1"))).trimmed());
+    e.click("cmdEditReadMsg");
+    QWidget* editor = e.t.mainWindow().window(QStringLiteral("frmMessage"));
+    QVERIFY(editor);
+    QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QString::number(number));
+    QCOMPARE(e.t.mainWindow().mdiArea()->currentSubWindow(),
+             e.t.mainWindow().subWindow(QStringLiteral("frmMessage")));
     QVERIFY(e.prompter().messages().empty());
 }
 
