@@ -109,7 +109,7 @@ SqliteRecordFile::~SqliteRecordFile()
 {
     if (m_inBatch)
         execute("ROLLBACK");
-    for (sqlite3_stmt* s : {m_selectById, m_selectEqual, m_insert, m_update, m_delete})
+    for (sqlite3_stmt* s : {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete})
         sqlite3_finalize(s);
     for (sqlite3_stmt* s : m_maxKey)
         sqlite3_finalize(s);
@@ -162,8 +162,34 @@ int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
 int SqliteRecordFile::load(int busyTimeoutMs)
 {
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    execute("PRAGMA mmap_size = 268435456");
-    int version = 0;
+    // One write transaction for the whole open: it tells a file another
+    // process holds (status 85) and reads the schema under a single lock.
+    int rc = execute("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return status::FileInUse;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? status::NotAGameFile : statusOf(rc);
+    }
+    int st = readSchema();
+    if (st == status::Ok && m_version == 1) {
+        const std::string trigger = nonModifiableTrigger(m_keys);
+        rc = trigger.empty() ? SQLITE_OK : execute(trigger.c_str());
+        if (rc == SQLITE_OK)
+            rc = execute("UPDATE metadata_t SET version = 2");
+        st = statusOf(rc);
+    }
+    if (st == status::Ok && (rc = execute("COMMIT")) != SQLITE_OK)
+        st = statusOf(rc);
+    if (st != status::Ok) {
+        execute("ROLLBACK");
+        return st;
+    }
+    return prepareStatements();
+}
+
+int SqliteRecordFile::readSchema()
+{
     {
         Stmt q;
         int rc =
@@ -171,21 +197,18 @@ int SqliteRecordFile::load(int busyTimeoutMs)
                                "SELECT record_length, page_length, variable_length_records, version, acs "
                                "FROM metadata_t",
                                -1, &q.s, nullptr);
-        if (rc != SQLITE_OK)
-            return (rc & 0xFF) == SQLITE_BUSY ? status::FileInUse : status::NotAGameFile;
-        rc = sqlite3_step(q.s);
-        if (rc != SQLITE_ROW)
-            return (rc & 0xFF) == SQLITE_BUSY ? status::FileInUse : status::NotAGameFile;
+        if (rc != SQLITE_OK || sqlite3_step(q.s) != SQLITE_ROW)
+            return status::NotAGameFile;
         m_recordLength = sqlite3_column_int(q.s, 0);
         m_pageLength = sqlite3_column_int(q.s, 1);
         m_variable = sqlite3_column_int(q.s, 2) != 0;
-        version = sqlite3_column_int(q.s, 3);
+        m_version = sqlite3_column_int(q.s, 3);
         if (sqlite3_column_type(q.s, 4) == SQLITE_BLOB && sqlite3_column_bytes(q.s, 4) == 256) {
             const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q.s, 4));
             m_acs.assign(p, p + 256);
         }
     }
-    if ((version != 1 && version != 2) || m_recordLength <= 0)
+    if ((m_version != 1 && m_version != 2) || m_recordLength <= 0)
         return status::NotAGameFile;
 
     std::map<int, std::vector<KeySegment>> byNumber;
@@ -224,31 +247,34 @@ int SqliteRecordFile::load(int busyTimeoutMs)
         m_keys.push_back(std::move(k));
     }
 
-    // The lock check doubles as the upgrade of a version 1 file.
-    int rc = execute("BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK)
-        return (rc & 0xFF) == SQLITE_BUSY ? status::FileInUse : statusOf(rc);
-    if (version == 1) {
-        const std::string trigger = nonModifiableTrigger(m_keys);
-        if (!trigger.empty())
-            rc = execute(trigger.c_str());
-        if (rc == SQLITE_OK)
-            rc = execute("UPDATE metadata_t SET version = 2");
-        if (rc != SQLITE_OK) {
-            execute("ROLLBACK");
-            return statusOf(rc);
-        }
-    }
-    rc = execute("COMMIT");
-    if (rc != SQLITE_OK) {
-        execute("ROLLBACK");
-        return statusOf(rc);
-    }
-    return prepareStatements();
+    return status::Ok;
+}
+
+int SqliteRecordFile::prepare(const std::string& sql, sqlite3_stmt** stmt)
+{
+    return sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
 }
 
 int SqliteRecordFile::prepareStatements()
 {
+    // The fetch by id also names every key column, so a file whose data table
+    // lacks one is refused at open.
+    std::string cols;
+    for (const auto& k : m_keys)
+        cols += ", key_" + std::to_string(k.number());
+    if (prepare("SELECT data" + cols + " FROM data_t WHERE id = ?", &m_selectById) != SQLITE_OK)
+        return status::NotAGameFile;
+    if (!m_keys.empty() &&
+        prepare("SELECT id, data FROM data_t WHERE key_0 IS ? ORDER BY id", &m_selectEqual) != SQLITE_OK)
+        return status::NotAGameFile;
+    return status::Ok;
+}
+
+int SqliteRecordFile::prepareWrites()
+{
+    // Prepared at the first write: most files of an editing session are only read.
+    if (m_insert)
+        return status::Ok;
     std::string cols, params, sets;
     for (const auto& k : m_keys) {
         const std::string n = std::to_string(k.number());
@@ -256,25 +282,28 @@ int SqliteRecordFile::prepareStatements()
         params += ", ?";
         sets += ", key_" + n + " = ?";
     }
-    const std::string insert = "INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")";
-    const std::string update = "UPDATE data_t SET data = ?" + sets + " WHERE id = ?";
-    auto prep = [this](const std::string& sql, sqlite3_stmt** s) {
-        return sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, s, nullptr);
-    };
-    if (prep("SELECT data FROM data_t WHERE id = ?", &m_selectById) != SQLITE_OK ||
-        prep(insert, &m_insert) != SQLITE_OK || prep(update, &m_update) != SQLITE_OK ||
-        prep("DELETE FROM data_t WHERE id = ?", &m_delete) != SQLITE_OK)
-        return status::NotAGameFile;
-    if (!m_keys.empty() &&
-        prep("SELECT id, data FROM data_t WHERE key_0 IS ? ORDER BY id", &m_selectEqual) != SQLITE_OK)
-        return status::NotAGameFile;
-    m_maxKey.assign(m_keys.size(), nullptr);
-    for (std::size_t i = 0; i < m_keys.size(); ++i)
-        if (m_keys[i].autoincrement()) {
-            const std::string n = std::to_string(m_keys[i].number());
-            if (prep("SELECT MAX(key_" + n + ") FROM data_t", &m_maxKey[i]) != SQLITE_OK)
-                return status::NotAGameFile;
-        }
+    std::vector<sqlite3_stmt*> maxKey(m_keys.size(), nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    bool ok = prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
+              prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?", &update) == SQLITE_OK &&
+              prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < m_keys.size(); ++i)
+        if (m_keys[i].autoincrement())
+            ok = prepare("SELECT MAX(key_" + std::to_string(m_keys[i].number()) + ") FROM data_t", &maxKey[i]) ==
+                 SQLITE_OK;
+    if (!ok) {
+        for (sqlite3_stmt* st : {insert, update, remove})
+            sqlite3_finalize(st);
+        for (sqlite3_stmt* st : maxKey)
+            sqlite3_finalize(st);
+        return status::IoError;
+    }
+    m_insert = insert;
+    m_update = update;
+    m_delete = remove;
+    m_maxKey = std::move(maxKey);
     return status::Ok;
 }
 
@@ -430,8 +459,27 @@ void SqliteRecordFile::fillAhead(std::size_t index, int direction)
         return;
     std::vector<std::vector<std::uint8_t>> rows(last - first + 1);
     bool ok = true;
-    for (std::size_t i = first; ok && i <= last; ++i)
-        ok = readRow(m_order[i].id, rows[i - first]) == status::Ok;
+    // Rows stored in key order, the usual case, are read with one cursor
+    // walking the table instead of a seek for each.
+    bool consecutive = true;
+    for (std::size_t i = first + 1; consecutive && i <= last; ++i)
+        consecutive = m_order[i].id == m_order[i - 1].id + 1;
+    if (consecutive && (m_selectRange || prepare("SELECT id, data FROM data_t WHERE id >= ? AND id <= ? ORDER BY id",
+                                                 &m_selectRange) == SQLITE_OK)) {
+        sqlite3_bind_int64(m_selectRange, 1, m_order[first].id);
+        sqlite3_bind_int64(m_selectRange, 2, m_order[last].id);
+        std::size_t n = 0;
+        while (n < rows.size() && sqlite3_step(m_selectRange) == SQLITE_ROW &&
+               sqlite3_column_int64(m_selectRange, 0) == m_order[first + n].id) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_selectRange, 1));
+            rows[n++].assign(p, p + sqlite3_column_bytes(m_selectRange, 1));
+        }
+        sqlite3_reset(m_selectRange);
+        ok = n == rows.size();
+    } else {
+        for (std::size_t i = first; ok && i <= last; ++i)
+            ok = readRow(m_order[i].id, rows[i - first]) == status::Ok;
+    }
     execute("COMMIT");
     if (!ok)
         return;
@@ -567,6 +615,8 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
 {
     if (key && keyTooShort(keyLength))
         return status::KeyBufferTooShort;
+    if (int st = prepareWrites(); st != status::Ok)
+        return st;
     std::vector<std::uint8_t> rec = recordFrom(data, dataLength);
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
         if (!m_keys[i].autoincrement())
@@ -621,6 +671,8 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
 {
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
+    if (int st = prepareWrites(); st != status::Ok)
+        return st;
     std::vector<std::uint8_t> rec = recordFrom(data, dataLength);
     sqlite3_stmt* s = m_update;
     sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
@@ -651,6 +703,8 @@ int SqliteRecordFile::remove()
 {
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
+    if (int st = prepareWrites(); st != status::Ok)
+        return st;
     sqlite3_stmt* s = m_delete;
     sqlite3_bind_int64(s, 1, m_posId);
     int rc = sqlite3_step(s);

@@ -51,7 +51,10 @@ class SqliteRecordFile {
     };
 
     int load(int busyTimeoutMs);
+    int readSchema();
+    int prepare(const std::string& sql, sqlite3_stmt** stmt);
     int prepareStatements();
+    int prepareWrites();
     int buildOrder();
     int deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,
                 std::uint8_t* key, int keyLength) const;
@@ -73,6 +76,7 @@ class SqliteRecordFile {
 
     sqlite3* m_db = nullptr;
     int m_recordLength = 0;
+    int m_version = 0;
     int m_pageLength = 4096;
     bool m_variable = false;
     std::vector<std::uint8_t> m_acs;
@@ -80,6 +84,7 @@ class SqliteRecordFile {
 
     sqlite3_stmt* m_selectById = nullptr;
     sqlite3_stmt* m_selectEqual = nullptr;
+    sqlite3_stmt* m_selectRange = nullptr;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_update = nullptr;
     sqlite3_stmt* m_delete = nullptr;
@@ -99,7 +104,7 @@ class SqliteRecordFile {
     // Rows read ahead of a scan in one read transaction. They serve the
     // following fetches for a moment only, so an editor that waits between
     // moves always reads the file afresh.
-    static constexpr std::size_t ReadAheadRows = 32;
+    static constexpr std::size_t ReadAheadRows = 128;
     static constexpr std::chrono::milliseconds ReadAheadLife{50};
     std::vector<std::vector<std::uint8_t>> m_ahead;
     std::size_t m_aheadFirst = 0;
