@@ -220,6 +220,7 @@ class TstMainWindow : public QObject {
     void shutdown_data();
     void shutdown();
     void exitStopsWhenAWindowKeepsUnsavedEdits();
+    void reopenGameStopsWhileAWindowKeepsUnsavedEdits();
     void reopenGameClosesWindowsFirst();
 
     void guiPrompterQuestion_data();
@@ -865,6 +866,20 @@ void TstMainWindow::exitStopsWhenAWindowKeepsUnsavedEdits()
     menuAction(mw, "mnuExit")->trigger();
     QCOMPARE(finished.count(), 1);
     QVERIFY(!t.game().isOpen(FileId::Message));
+}
+
+void TstMainWindow::reopenGameStopsWhileAWindowKeepsUnsavedEdits()
+{
+    TestGame t(bare());
+    MainWindow& mw = t.mainWindow();
+    registerStandIn(mw, QStringLiteral("frmItem"), nullptr);
+    auto* items = static_cast<StandIn*>(mw.openWindow(QStringLiteral("frmItem")));
+    items->refuseClose = true;
+    const std::string before = t.game().file(FileId::Item).path;
+    QVERIFY(!mw.reopenGame());
+    QVERIFY(mw.window(QStringLiteral("frmItem")));
+    QVERIFY(t.game().isOpen(FileId::Item));
+    QCOMPARE(t.game().file(FileId::Item).path, before);
 }
 
 void TstMainWindow::reopenGameClosesWindowsFirst()

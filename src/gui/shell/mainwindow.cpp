@@ -405,9 +405,13 @@ void MainWindow::startUp()
     m_game.resetTextblockKey();
 }
 
-void MainWindow::reopenGame()
+bool MainWindow::reopenGame()
 {
     UnloadAllExcept(QStringLiteral("none"));
+    // A window that kept edits it could not save must not be left open over
+    // another game, where its next save would land in the wrong file.
+    if (!m_mdi->subWindowList().isEmpty())
+        return false;
     m_prompter.processEvents();
     showSplash();
     m_game.closeAll();
@@ -415,6 +419,7 @@ void MainWindow::reopenGame()
     guarded(m_prompter, [&] { m_game.openAll(); });
     closeSplash();
     m_prompter.processEvents();
+    return true;
 }
 
 bool MainWindow::shutDown()

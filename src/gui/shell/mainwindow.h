@@ -71,8 +71,9 @@ class MainWindow : public QMainWindow {
     void closeSplash();
 
     // The steps after new settings are saved: every window closed, the
-    // splash shown while the game files are closed and opened again.
-    void reopenGame();
+    // splash shown while the game files are closed and opened again. False,
+    // with the old game left open, when a window refused to close.
+    bool reopenGame();
 
     // The shutdown sequence, from the close box or File > Exit. False when a
     // window refused to close because its shown record could not be saved:
