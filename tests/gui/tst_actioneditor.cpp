@@ -3,6 +3,7 @@
 #include "core/data/status.h"
 #include "core/records/actionrecord.h"
 #include "support/screenshot.h"
+#include "support/editorharness.h"
 #include "support/testgame.h"
 
 #include <QtTest>
@@ -103,42 +104,19 @@ void markBow(Game& game)
 
 // The Action editor opened from the menu on a small demo game, whose ten
 // actions run from "bow" to "wink".
-class Editor {
+class Editor : public gvt::test::EditorHarness {
   public:
-    Editor()
+    Editor() : EditorHarness("mnuEditAction", "frmAction")
     {
         markBow(t.game());
         open();
     }
 
-    void open()
-    {
-        t.mainWindow().findChild<QAction*>(QStringLiteral("mnuEditAction"))->trigger();
-        w = t.mainWindow().window(QStringLiteral("frmAction"));
-    }
-    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QString text(const char* name) const { return box(name)->text(); }
-    void click(const char* name)
-    {
-        QPushButton* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        QVERIFY2(b, name);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void type(const char* name, const QString& text)
-    {
-        box(name)->clear();
-        QTest::keyClicks(box(name), text);
-    }
     void go(const QString& command)
     {
         type("txtGoto", command);
         click("cmdGoto");
     }
-    std::vector<std::string> messages() { return t.prompter().messages(); }
-    Game& game() { return t.game(); }
-
-    TestGame t;
-    QWidget* w = nullptr;
 };
 
 void compareShown(Editor& e, const Row& row)

@@ -4,6 +4,7 @@
 #include "core/data/status.h"
 #include "core/records/bankbookrecord.h"
 #include "support/screenshot.h"
+#include "support/editorharness.h"
 #include "support/testgame.h"
 
 #include <QtTest>
@@ -83,38 +84,14 @@ void insertRow(Game& game, const Row& row)
 const Row kFirst = bankbook("!first", 0x0102, 1, 50);
 
 // The Bankbook editor opened from the menu on a small demo game.
-class Editor {
+class Editor : public gvt::test::EditorHarness {
   public:
-    explicit Editor(bool withFirst = true)
+    explicit Editor(bool withFirst = true) : EditorHarness("mnuEditBankbooks", "frmBank")
     {
         if (withFirst)
             insertRow(t.game(), kFirst);
         open();
     }
-
-    void open()
-    {
-        t.mainWindow().findChild<QAction*>(QStringLiteral("mnuEditBankbooks"))->trigger();
-        w = t.mainWindow().window(QStringLiteral("frmBank"));
-    }
-    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QString text(const char* name) const { return box(name)->text(); }
-    void click(const char* name)
-    {
-        QPushButton* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        QVERIFY2(b, name);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void type(const char* name, const QString& text)
-    {
-        box(name)->clear();
-        QTest::keyClicks(box(name), text);
-    }
-    std::vector<std::string> messages() { return t.prompter().messages(); }
-    Game& game() { return t.game(); }
-
-    TestGame t;
-    QWidget* w = nullptr;
 };
 
 QString shownName(const Row& row)

@@ -4,6 +4,7 @@
 #include "core/data/status.h"
 #include "core/records/messagerecord.h"
 #include "support/screenshot.h"
+#include "support/editorharness.h"
 #include "support/testgame.h"
 
 #include <QtTest>
@@ -94,43 +95,15 @@ QString shownLine(const Row& row, int i)
 }
 
 // The Message editor opened from the menu on a small demo game (messages 1 to 100).
-class Editor {
+class Editor : public gvt::test::EditorHarness {
   public:
-    Editor() { open(); }
+    Editor() : EditorHarness("mnuEditMessage", "frmMessage") { open(); }
 
-    void open()
-    {
-        t.mainWindow().findChild<QAction*>(QStringLiteral("mnuEditMessage"))->trigger();
-        w = t.mainWindow().window(QStringLiteral("frmMessage"));
-    }
-    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QString text(const char* name) const { return box(name)->text(); }
-    void click(const char* name)
-    {
-        QPushButton* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        QVERIFY2(b, name);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void type(const char* name, const QString& text)
-    {
-        box(name)->clear();
-        for (const QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(box(name), c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, box(name), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
     void go(int number)
     {
         type("txtGoto", QString::number(number));
         click("cmdGoto");
     }
-    std::vector<std::string> messages() { return t.prompter().messages(); }
-    Game& game() { return t.game(); }
-
-    TestGame t;
-    QWidget* w = nullptr;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "gui/editors/list/listeditor.h"
 
+#include "gui/editors/editorframe.h"
+
 #include "core/data/game.h"
 #include "core/records/listsearch.h"
 #include "gui/editors/list/storedtext.h"
@@ -220,13 +222,7 @@ void ListEditor::closeEvent(QCloseEvent* event)
 
 bool ListEditor::event(QEvent* event)
 {
-    // A fixed single border without a maximize button.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    }
+    keepFixedEditorFrame(*this, *event);
     return QWidget::event(event);
 }
 

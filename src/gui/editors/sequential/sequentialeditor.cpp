@@ -1,5 +1,7 @@
 #include "gui/editors/sequential/sequentialeditor.h"
 
+#include "gui/editors/editorframe.h"
+
 #include "core/data/charset.h"
 
 #include <QCloseEvent>
@@ -147,13 +149,7 @@ void SequentialEditor::closeEvent(QCloseEvent* event)
 
 bool SequentialEditor::event(QEvent* event)
 {
-    // A fixed single border without a maximize button.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    }
+    keepFixedEditorFrame(*this, *event);
     return QWidget::event(event);
 }
 
