@@ -1,5 +1,7 @@
 #include "core/records/sequentialsession.h"
 
+#include "core/records/shownas.h"
+
 #include "core/data/codecs.h"
 #include "core/data/game.h"
 #include "core/data/lookups.h"
@@ -51,39 +53,33 @@ void SequentialSession::display()
         m_view.setControlText(b.control, shownValue(b));
 }
 
+namespace {
+ShownAs shownAs(FieldCodec codec)
+{
+    switch (codec) {
+    case FieldCodec::Decimal:
+        return ShownAs::Decimal;
+    case FieldCodec::Unsigned32:
+        return ShownAs::Unsigned32;
+    default:
+        return ShownAs::Text;
+    }
+}
+} // namespace
+
 std::string SequentialSession::shownValue(const FieldBinding& b)
 {
     const WorkingRecord& rec = m_shownRecord;
-    switch (b.codec) {
-    case FieldCodec::Decimal:
-        return std::to_string(rec.integer(b.field));
-    case FieldCodec::Text:
-        return cutAtNul(rec.text(b.field));
-    case FieldCodec::Unsigned32:
-        return std::to_string(static_cast<long long>(u32Read(rec.integer(b.field))));
-    case FieldCodec::ShopName:
+    if (b.codec == FieldCodec::ShopName)
         return cutAtNul(GetShopName(m_game, rec.integer(b.field)));
-    }
-    return {};
+    return gvt::shownValue(rec, rec.layout().at(b.field), shownAs(b.codec));
 }
 
 void SequentialSession::store(WorkingRecord& rec, const FieldBinding& b, const std::string& typed)
 {
-    const int field = rec.layout().at(b.field);
-    switch (b.codec) {
-    case FieldCodec::Decimal:
-        rec.setInteger(field, leadingInt32(typed));
-        break;
-    case FieldCodec::Text:
-        rec.setText(field,
-                    editorText(typed, rec.layout().fields()[static_cast<std::size_t>(field)].spec.length));
-        break;
-    case FieldCodec::Unsigned32:
-        rec.setInteger(field, u32Store(leadingValue(typed), &prompter()));
-        break;
-    case FieldCodec::ShopName:
-        break;
-    }
+    if (b.codec == FieldCodec::ShopName)
+        return;
+    storeTyped(rec, rec.layout().at(b.field), shownAs(b.codec), typed, prompter());
 }
 
 bool SequentialSession::saveShown()
