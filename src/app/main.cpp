@@ -4,6 +4,7 @@
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
 #include "core/data/game.h"
+#include "core/data/paths.h"
 #include "core/data/settings.h"
 #include "core/demo/demoworld.h"
 #include "gui/registerwindows.h"
@@ -14,9 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QLabel>
-#include <QStandardPaths>
 
 #include <filesystem>
 #include <system_error>
@@ -24,24 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// $XDG_CONFIG_HOME/gloomvane-vorth/, else ~/.config/gloomvane-vorth/.
-fs::path configFolder()
-{
-    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    fs::path base = !xdg.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(xdg))
-                        ? fs::path(xdg.toStdString())
-                        : fs::path(QDir::homePath().toStdString()) / ".config";
-    return base / "gloomvane-vorth";
-}
-
-std::string withSlash(const fs::path& folder)
-{
-    std::string s = folder.string();
-    if (s.empty() || s.back() != '/')
-        s += '/';
-    return s;
-}
 
 // Writing a full-size world takes a moment; say so instead of showing nothing.
 bool writeDemoGame(const fs::path& folder, std::string* error)
@@ -87,7 +68,7 @@ int main(int argc, char** argv)
         settingsFile = fs::absolute(fs::path(parser.value(settingsOption).toStdString()));
         programFolder = settingsFile.parent_path();
     } else {
-        programFolder = configFolder();
+        programFolder = gvt::defaultConfigFolder();
         settingsFile = programFolder / "settings.ini";
     }
     std::error_code ec;
@@ -106,7 +87,7 @@ int main(int argc, char** argv)
             prompter.message(error, gvt::MessageIcon::Warning);
     }
 
-    gvt::Settings settings(settingsFile, withSlash(programFolder), withSlash(demoFolder));
+    gvt::Settings settings(settingsFile, gvt::withTrailingSlash(programFolder), gvt::withTrailingSlash(demoFolder));
     // The ability database lives beside the game; the open sequence opens it.
     gvt::AbilityDatabase abilities;
     gvt::Game game(settings, prompter);
