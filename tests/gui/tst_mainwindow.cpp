@@ -220,6 +220,7 @@ class TstMainWindow : public QObject {
     void shutdown_data();
     void shutdown();
     void exitStopsWhenAWindowKeepsUnsavedEdits();
+    void closeWaitsWhileALongRunHasTheMainWindowOff();
     void reopenGameStopsWhileAWindowKeepsUnsavedEdits();
     void reopenGameClosesWindowsFirst();
 
@@ -866,6 +867,20 @@ void TstMainWindow::exitStopsWhenAWindowKeepsUnsavedEdits()
     menuAction(mw, "mnuExit")->trigger();
     QCOMPARE(finished.count(), 1);
     QVERIFY(!t.game().isOpen(FileId::Message));
+}
+
+void TstMainWindow::closeWaitsWhileALongRunHasTheMainWindowOff()
+{
+    TestGame t(bare());
+    MainWindow& mw = t.mainWindow();
+    QSignalSpy finished(&mw, &MainWindow::shutdownFinished);
+    mw.setEnabled(false);
+    QVERIFY(!mw.close());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(t.game().isOpen(FileId::Item));
+    mw.setEnabled(true);
+    QVERIFY(mw.close());
+    QCOMPARE(finished.count(), 1);
 }
 
 void TstMainWindow::reopenGameStopsWhileAWindowKeepsUnsavedEdits()

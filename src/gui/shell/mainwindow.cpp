@@ -452,6 +452,12 @@ bool MainWindow::shutDown()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Switched off means a long run is working through the game files; a
+    // close request from the window manager waits until it has finished.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (shutDown())
         event->accept();
     else
