@@ -201,7 +201,10 @@ struct OrderCase {
     std::vector<int> order;                      // indexes of keys in key order
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KeyOrderTest : public RecordManagerTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -410,6 +413,28 @@ TEST_F(RecordManagerTest, ReadOnlyFileIsAccessDenied)
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     File f(rm, 8);
     EXPECT_EQ(f.open(path("wccro.dat")), status::AccessDenied);
+}
+
+TEST_F(RecordManagerTest, FileHeldByAnotherWriterIsInUse)
+{
+    ASSERT_EQ(create(rm, path("wcclock.dat"), 8, {seg(0, 0, 0x100, keytype::Integer, 0, 4)}), status::Ok);
+    File f(rm, 8);
+    ASSERT_EQ(f.open(path("wcclock.dat")), status::Ok);
+    f.setI32(0, 1);
+    ASSERT_EQ(f.call(op::Insert), status::Ok);
+
+    // Another process in the middle of a write holds the file.
+    sqlite3* other = nullptr;
+    sqlite3_open((dir.path() / "WCCLOCK.DB").c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    rm.setBusyTimeout(20);
+    File g(rm, 8);
+    EXPECT_EQ(g.open(path("wcclock.dat")), status::FileInUse);
+    f.setI32(0, 2);
+    EXPECT_EQ(f.call(op::Insert), status::FileInUse) << "a write waits briefly, then says so";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(f.call(op::Insert), status::Ok) << "and goes through once the file is free";
 }
 
 TEST_F(RecordManagerTest, VersionOneFileIsUpgraded)
