@@ -54,7 +54,8 @@ std::string jsonString(const std::string& utf8)
 int demo(const Options& opts, CliPrompter&)
 {
     if (opts.positional.size() != 1) {
-        std::cerr << "usage: gvt-cli demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n";
+        std::cerr
+            << "usage: gvt-cli demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n";
         return 2;
     }
     DemoOptions o;
@@ -154,7 +155,7 @@ int dump(const Options& opts, CliPrompter& prompter)
             out += firstField ? "" : ", ";
             firstField = false;
             out += jsonString(fields[i].name) + ": ";
-            if (fields[i].spec.kind == FieldKind::Text)
+            if (fields[i].packing.kind == FieldKind::Text)
                 out += jsonString(bytesToUtf8(cutAtNul(rec.text(static_cast<int>(i)))));
             else
                 out += std::to_string(rec.integer(static_cast<int>(i)));

@@ -46,15 +46,15 @@ TEST(Layouts, EntriesLengthAndKinds)
         SCOPED_TRACE(l.kindName());
         int text = 0, byte = 0, ints[5] = {};
         for (const FieldDef& f : l.fields()) {
-            if (f.spec.kind == K::Text)
+            if (f.packing.kind == K::Text)
                 ++text;
-            else if (f.spec.kind == K::Byte && f.spec.length == 1)
+            else if (f.packing.kind == K::Byte && f.packing.length == 1)
                 ++byte;
-            else if (f.spec.kind == K::Integer &&
-                     (f.spec.length == 1 || f.spec.length == 2 || f.spec.length == 4))
-                ++ints[f.spec.length];
+            else if (f.packing.kind == K::Integer &&
+                     (f.packing.length == 1 || f.packing.length == 2 || f.packing.length == 4))
+                ++ints[f.packing.length];
             else
-                ADD_FAILURE() << "field at " << f.offset << " has width " << f.spec.length;
+                ADD_FAILURE() << "field at " << f.offset << " has width " << f.packing.length;
         }
         EXPECT_EQ(l.fields().size(), s.entries);
         EXPECT_EQ(l.packedLength(), s.length);
@@ -73,7 +73,7 @@ TEST(Layouts, EntriesLengthAndKinds)
     EXPECT_EQ(update.fields().size(), 3u);
     EXPECT_EQ(update.packedLength(), 2032u);
     EXPECT_EQ(update.fields()[update.at("Data")].offset, 8u);
-    EXPECT_EQ(update.fields()[update.at("Data")].spec.length, 2024);
+    EXPECT_EQ(update.fields()[update.at("Data")].packing.length, 2024);
 }
 
 // Offsets as the file format gives them, mostly just after arrays and gaps.
@@ -188,7 +188,7 @@ TEST(Layouts, FieldOffsets)
         ASSERT_GE(i, 0);
         const FieldDef& f = l.fields()[static_cast<std::size_t>(i)];
         EXPECT_EQ(f.offset, p.offset);
-        EXPECT_EQ(f.spec.length, p.width);
+        EXPECT_EQ(f.packing.length, p.width);
     }
 }
 
@@ -227,7 +227,7 @@ TEST(Layouts, RandomRowSurvivesFieldByFieldCopy)
         WorkingRecord copy(l);
         for (std::size_t i = 0; i < l.fields().size(); ++i) {
             const int f = static_cast<int>(i);
-            if (l.fields()[i].spec.kind == K::Text)
+            if (l.fields()[i].packing.kind == K::Text)
                 copy.setText(f, source.text(f));
             else
                 copy.setInteger(f, source.integer(f));

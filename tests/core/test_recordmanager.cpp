@@ -57,12 +57,12 @@ struct File {
 int create(RecordManager& rm, const std::string& path, int recordLength,
            const std::vector<KeySegment>& segments)
 {
-    auto spec = RecordManager::fileSpec(recordLength, 4096, segments);
+    auto definition = RecordManager::createDefinition(recordLength, 4096, segments);
     PositionBlock pos;
-    std::uint32_t len = static_cast<std::uint32_t>(spec.size());
+    std::uint32_t len = static_cast<std::uint32_t>(definition.size());
     std::vector<char> key(path.begin(), path.end());
     key.resize(256, 0);
-    return rm.call(op::Create, pos, spec.data(), len, key.data(), 255, 0);
+    return rm.call(op::Create, pos, definition.data(), len, key.data(), 255, 0);
 }
 
 std::vector<std::string> sqlOf(const fs::path& db, const char* query)

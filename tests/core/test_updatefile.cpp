@@ -173,13 +173,13 @@ class UpdateFileTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(UpdateFileTest, TheSpecificationIsOneAutoincrementKeyOnSequence)
+TEST_F(UpdateFileTest, TheCreateLayoutIsOneAutoincrementKeyOnSequence)
 {
     const Bytes expected = {
         0xF0, 0x07, 0x00, 0x10, 0x01, 0x60, 0, 0, 0, 0, 0x00, 0x12, 0, 0, 0, 0, // file
         0x01, 0x00, 0x04, 0x00, 0x00, 0x01, 0, 0, 0, 0, 15,   0,    0, 0, 0, 0, // key 0
     };
-    EXPECT_EQ(updateFileSpec(), expected);
+    EXPECT_EQ(updateFileDefinition(), expected);
 }
 
 TEST_F(UpdateFileTest, CopiesTenFilesInOrderWithRunningSequenceNumbers)

@@ -52,12 +52,12 @@ int gameFileRecordLength(FileId id)
 
 int createGameFile(RecordManager& rm, const std::string& path, FileId id)
 {
-    auto spec = RecordManager::fileSpec(gameFileRecordLength(id), 4096, gameFileKey(id));
+    auto definition = RecordManager::createDefinition(gameFileRecordLength(id), 4096, gameFileKey(id));
     std::vector<char> key(path.begin(), path.end());
     key.resize(std::max<std::size_t>(key.size() + 1, 256), 0);
     PositionBlock pos;
-    auto len = static_cast<std::uint32_t>(spec.size());
-    return rm.call(op::Create, pos, spec.data(), len, key.data(), static_cast<int>(key.size()), 0);
+    auto len = static_cast<std::uint32_t>(definition.size());
+    return rm.call(op::Create, pos, definition.data(), len, key.data(), static_cast<int>(key.size()), 0);
 }
 
 } // namespace gvt

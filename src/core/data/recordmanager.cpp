@@ -140,8 +140,9 @@ int RecordManager::open(PositionBlock& pos, const void* keyBuffer, int keyLength
     return status::Ok;
 }
 
-std::vector<std::uint8_t> RecordManager::fileSpec(int recordLength, int pageSize,
-                                                  const std::vector<KeySegment>& segments, int fileFlags)
+std::vector<std::uint8_t> RecordManager::createDefinition(int recordLength, int pageSize,
+                                                          const std::vector<KeySegment>& segments,
+                                                          int fileFlags)
 {
     int keys = 0;
     for (const auto& s : segments)

@@ -63,10 +63,11 @@ class RecordManager {
     // the extension ".DB", looked up in the folder without regard to case.
     static std::string storagePath(const std::string& path, bool* exists = nullptr);
 
-    // The 32-byte-per-key file specification that create (operation 14)
-    // takes: a 16-byte file spec, then one 16-byte spec per key segment.
-    static std::vector<std::uint8_t> fileSpec(int recordLength, int pageSize,
-                                              const std::vector<KeySegment>& segments, int fileFlags = 0);
+    // The data buffer that create (operation 14) takes for a new file: 16
+    // bytes about the file, then 16 bytes for each key segment.
+    static std::vector<std::uint8_t> createDefinition(int recordLength, int pageSize,
+                                                      const std::vector<KeySegment>& segments,
+                                                      int fileFlags = 0);
 
     // Milliseconds a call waits for a file locked by another process.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }

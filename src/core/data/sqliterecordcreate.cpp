@@ -1,4 +1,4 @@
-// Writing a new game file from a file specification.
+// Writing a new game file from its record length and key definitions.
 #include "core/data/sqliterecordfile.h"
 
 #include "core/data/sqliteutil.h"

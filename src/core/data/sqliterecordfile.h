@@ -23,7 +23,7 @@ class SqliteRecordFile {
 
     // Opens the database file (already resolved to its storage path).
     static int open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out);
-    // Writes a new database at dbPath (replacing any) from a file spec.
+    // Writes a new database at dbPath (replacing any) from its record length and key segments.
     static int create(const std::string& dbPath, int recordLength, int pageLength, bool variableLength,
                       const std::vector<KeySegment>& segments);
 

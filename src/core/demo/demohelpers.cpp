@@ -82,7 +82,7 @@ void demoSetText(WorkingRecord& record, std::string_view field, std::string_view
         return;
     }
     const int index = record.layout().at(field);
-    const std::size_t width = record.layout().fields()[static_cast<std::size_t>(index)].spec.length;
+    const std::size_t width = record.layout().fields()[static_cast<std::size_t>(index)].packing.length;
     std::string stored(text.substr(0, text.find_last_not_of(' ') + 1));
     stored += '\0';
     stored.resize(std::max(width, stored.size()), ' ');

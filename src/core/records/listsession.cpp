@@ -197,7 +197,7 @@ void ListSession::insert()
         const int nameField = rec.layout().at(m_kind.nameField);
         rec.setText(nameField,
                     editorText(m_kind.newName,
-                               rec.layout().fields()[static_cast<std::size_t>(nameField)].spec.length));
+                               rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
         m_game.recordToRow(m_kind.file);
         if (const int st = file().call(m_game.recordManager(), op::Insert); st != status::Ok) {
             report(listtext::InsertError, st);

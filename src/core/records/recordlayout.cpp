@@ -47,15 +47,15 @@ void RecordLayout::buildMap(FieldMap& map) const
 {
     map.clear();
     for (const auto& f : m_fields)
-        map.setField(f.spec.kind, f.spec.length);
+        map.setField(f.packing.kind, f.packing.length);
 }
 
 const RecordLayout& layoutOf(RecordKind kind)
 {
     static const std::array<RecordLayout, RecordKindCount> layouts = {
-        makeRaceLayout(),    makeClassLayout(),     makeSpellLayout(), makeMonsterLayout(),
-        makeItemLayout(),    makeShopLayout(),      makeRoomLayout(),  makeMessageLayout(),
-        makeTextblockLayout(), makeUserLayout(),    makeActionLayout(), makeBankbookLayout(),
+        makeRaceLayout(),        makeClassLayout(), makeSpellLayout(),  makeMonsterLayout(),
+        makeItemLayout(),        makeShopLayout(),  makeRoomLayout(),   makeMessageLayout(),
+        makeTextblockLayout(),   makeUserLayout(),  makeActionLayout(), makeBankbookLayout(),
         makeBankbookKeyLayout(),
     };
     return layouts[static_cast<std::size_t>(kind)];

@@ -28,18 +28,18 @@ enum class RecordKind {
 };
 constexpr int RecordKindCount = 13;
 
-// One field of a row: its name (empty for fields nobody names), its packed
-// spec and its byte offset in the row.
+// One field of a row: its name (empty for fields nobody names), its kind
+// and width in the packed row, and its byte offset in the row.
 struct FieldDef {
     std::string name;
-    FieldSpec spec;
+    FieldSpec packing;
     std::size_t offset = 0;
 };
 
 // A record kind's row: the named fields in row order. Arrays are expanded to
 // one field per element ("Ability 0" ... "Ability 19").
 class RecordLayout {
-public:
+  public:
     explicit RecordLayout(std::string kindName);
 
     // Appends one field. An empty name marks a field no routine reads.
@@ -61,7 +61,7 @@ public:
     // Builds the kind's field map, one entry per field in row order.
     void buildMap(FieldMap& map) const;
 
-private:
+  private:
     std::string m_kindName;
     std::vector<FieldDef> m_fields;
     std::unordered_map<std::string, int> m_byName;

@@ -8,7 +8,7 @@ namespace gvt {
 namespace {
 std::size_t widthOf(const WorkingRecord& record, int field)
 {
-    return record.layout().fields().at(static_cast<std::size_t>(field)).spec.length;
+    return record.layout().fields().at(static_cast<std::size_t>(field)).packing.length;
 }
 } // namespace
 

@@ -26,16 +26,15 @@ std::int32_t WorkingRecord::integer(int field) const
 {
     const FieldDef& f = m_layout->fields()[static_cast<std::size_t>(field)];
     const std::uint8_t* p = m_bytes.data() + f.offset;
-    switch (f.spec.length) {
+    switch (f.packing.length) {
     case 1:
         return p[0];
     case 2:
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
     case 4:
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                         (static_cast<std::uint32_t>(p[1]) << 8) |
-                                         (static_cast<std::uint32_t>(p[2]) << 16) |
-                                         (static_cast<std::uint32_t>(p[3]) << 24));
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
     default:
         return 0;
     }
@@ -45,7 +44,7 @@ void WorkingRecord::setInteger(int field, std::int64_t value)
 {
     const FieldDef& f = m_layout->fields()[static_cast<std::size_t>(field)];
     std::uint8_t* p = m_bytes.data() + f.offset;
-    switch (f.spec.length) {
+    switch (f.packing.length) {
     case 1:
         if (value < 0 || value > 255)
             throw RuntimeError(rterr::Overflow);
@@ -71,16 +70,16 @@ void WorkingRecord::setInteger(int field, std::int64_t value)
 std::string WorkingRecord::text(int field) const
 {
     const FieldDef& f = m_layout->fields()[static_cast<std::size_t>(field)];
-    return std::string(reinterpret_cast<const char*>(m_bytes.data() + f.offset), f.spec.length);
+    return std::string(reinterpret_cast<const char*>(m_bytes.data() + f.offset), f.packing.length);
 }
 
 void WorkingRecord::setText(int field, std::string_view bytes)
 {
     const FieldDef& f = m_layout->fields()[static_cast<std::size_t>(field)];
     std::uint8_t* p = m_bytes.data() + f.offset;
-    std::size_t n = std::min<std::size_t>(bytes.size(), f.spec.length);
+    std::size_t n = std::min<std::size_t>(bytes.size(), f.packing.length);
     std::memcpy(p, bytes.data(), n);
-    std::memset(p + n, 0, f.spec.length - n);
+    std::memset(p + n, 0, f.packing.length - n);
 }
 
 } // namespace gvt

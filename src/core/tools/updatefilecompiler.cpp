@@ -108,14 +108,14 @@ std::span<const UpdateSource> updateSources()
     return Sources;
 }
 
-std::vector<std::uint8_t> updateFileSpec()
+std::vector<std::uint8_t> updateFileDefinition()
 {
     KeySegment sequence;
     sequence.offset = 0;
     sequence.length = 4;
     sequence.attributes = keyflag::Extended;
     sequence.dataType = keytype::Autoincrement;
-    return RecordManager::fileSpec(static_cast<int>(UpdateRecordLength), 4096, {sequence}, 0x1200);
+    return RecordManager::createDefinition(static_cast<int>(UpdateRecordLength), 4096, {sequence}, 0x1200);
 }
 
 bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
@@ -157,8 +157,9 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
         // A journal left by a run that was cut off must not be played into the new file.
         removeStorage(tempDb);
 
-        const std::vector<std::uint8_t> spec = updateFileSpec();
-        if (int st = update->call(op::Create, static_cast<std::uint32_t>(spec.size()), spec.data());
+        const std::vector<std::uint8_t> definition = updateFileDefinition();
+        if (int st =
+                update->call(op::Create, static_cast<std::uint32_t>(definition.size()), definition.data());
             st != status::Ok) {
             prompter.message("Create update file, Error: " + statusText(st));
             return;

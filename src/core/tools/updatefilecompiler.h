@@ -26,9 +26,9 @@ std::span<const UpdateSource> updateSources();
 constexpr std::uint32_t UpdateRecordLength = 2032;
 constexpr std::uint32_t UpdateDataLength = 2024;
 
-// The create specification of the update file: one autoincrement key on
+// The create layout of the update file: one autoincrement key on
 // Sequence.
-std::vector<std::uint8_t> updateFileSpec();
+std::vector<std::uint8_t> updateFileDefinition();
 
 // Builds "w" + call letters + "upda2.dat" in the game folder from the ten
 // game files (users and bankbooks are not copied) after the Yes/No question.
