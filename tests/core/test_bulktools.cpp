@@ -7,6 +7,7 @@
 #include "core/tools/bulktools.h"
 #include "core/tools/toolhooks.h"
 #include "testsupport.h"
+#include "toolfixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,16 +29,6 @@ const std::string EndOfFileText =
     "End-Of-File (9)\r\n\r\nYou are already at the beginning/end of the database, or the Database is empty.";
 
 // Lets a test look at the files while a run is between two records.
-class WatchingPrompter : public ScriptedPrompter {
-  public:
-    std::function<void()> onEvents;
-    void processEvents() override
-    {
-        ScriptedPrompter::processEvents();
-        if (onEvents)
-            onEvents();
-    }
-};
 
 // Runs SQL on a game file's storage through a connection of its own.
 class RawFile {
@@ -85,45 +76,8 @@ class RawFile {
     sqlite3* m_db = nullptr;
 };
 
-class BulkToolsTest : public ::testing::Test {
+class BulkToolsTest : public test::ToolFixture {
   protected:
-    test::TempDir dir;
-    test::TempDir config;
-    std::unique_ptr<Settings> settings;
-    WatchingPrompter prompter;
-    std::unique_ptr<Game> game;
-    std::vector<std::string> hookCalls;
-    ToolHooks hooks;
-
-    void SetUp() override
-    {
-        settings = std::make_unique<Settings>(config.path() / "settings.ini", config.folder(), dir.folder());
-        settings->createDefaults();
-        RecordManager rm;
-        for (int i = 0; i < FileCount; ++i) {
-            const auto id = static_cast<FileId>(i);
-            ASSERT_EQ(createGameFile(rm, path(id), id), status::Ok);
-        }
-        game = std::make_unique<Game>(*settings, prompter);
-        ASSERT_TRUE(game->openAll());
-        // The empty race and class files are reported while the game opens.
-        prompter.clear();
-        hooks.closeWindow = [this](const std::string& form) { hookCalls.push_back("close " + form); };
-        hooks.unloadAllExcept = [this](const std::string& form) { hookCalls.push_back("unload " + form); };
-        hooks.enableMainWindow = [this](bool on) { hookCalls.push_back(on ? "on" : "off"); };
-    }
-    void TearDown() override { game->closeAll(); }
-
-    std::string path(FileId id) const { return dir.folder() + "wcc" + fileDef(id).suffix; }
-
-    void insert(FileId id, const std::function<void(WorkingRecord&)>& fill)
-    {
-        WorkingRecord& rec = game->record(fileDef(id).record);
-        std::fill(rec.bytes().begin(), rec.bytes().end(), 0);
-        fill(rec);
-        game->recordToRow(id);
-        ASSERT_EQ(game->file(id).call(game->recordManager(), op::Insert), status::Ok);
-    }
     void addItem(std::int32_t number, std::int32_t limit, std::vector<std::pair<int, int>> slots = {})
     {
         insert(FileId::Item, [&](WorkingRecord& r) {

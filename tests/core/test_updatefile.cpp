@@ -7,6 +7,7 @@
 #include "core/tools/toolhooks.h"
 #include "core/tools/updatefilecompiler.h"
 #include "testsupport.h"
+#include "toolfixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -29,17 +30,6 @@ using Bytes = std::vector<std::uint8_t>;
 const std::string StartQuestion =
     "This will close all open forms and compile a wccupda2.dat, are you sure?\r\n\r\n"
     "NOTE: This will also take anywhere from 1-10 minutes.";
-
-class WatchingPrompter : public ScriptedPrompter {
-  public:
-    std::function<void()> onEvents;
-    void processEvents() override
-    {
-        ScriptedPrompter::processEvents();
-        if (onEvents)
-            onEvents();
-    }
-};
 
 // The rows of a stored file in the order they were written.
 std::vector<Bytes> storedRows(const std::string& db, const char* sql = "SELECT data FROM data_t ORDER BY id")
@@ -66,82 +56,60 @@ std::int32_t le32(const std::uint8_t* p)
         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-class UpdateFileTest : public ::testing::Test {
+class UpdateFileTest : public test::ToolFixture {
   protected:
-    test::TempDir dir;
-    test::TempDir config;
-    std::unique_ptr<Settings> settings;
-    WatchingPrompter prompter;
-    std::unique_ptr<Game> game;
-    std::vector<std::string> hookCalls;
-    ToolHooks hooks;
-
-    void SetUp() override
-    {
-        settings = std::make_unique<Settings>(config.path() / "settings.ini", config.folder(), dir.folder());
-        settings->createDefaults();
-        RecordManager rm;
-        for (int i = 0; i < FileCount; ++i) {
-            const auto id = static_cast<FileId>(i);
-            ASSERT_EQ(createGameFile(rm, dir.folder() + "wcc" + fileDef(id).suffix, id), status::Ok);
-        }
-        game = std::make_unique<Game>(*settings, prompter);
-        ASSERT_TRUE(game->openAll());
-        prompter.clear(); // the empty race and class files were reported
-        hooks.closeWindow = [this](const std::string& form) { hookCalls.push_back("close " + form); };
-        hooks.unloadAllExcept = [this](const std::string& form) { hookCalls.push_back("unload " + form); };
-        hooks.enableMainWindow = [this](bool on) { hookCalls.push_back(on ? "on" : "off"); };
-    }
-    void TearDown() override { game->closeAll(); }
-
     std::string updateDb() const { return dir.folder() + "WCCUPDA2.DB"; }
 
-    // Inserts a record whose bytes are all `fill` but for the key fields set by `key`.
-    void insert(FileId id, std::uint8_t fill, const std::function<void(WorkingRecord&)>& key)
-    {
-        WorkingRecord& rec = game->record(fileDef(id).record);
-        std::fill(rec.bytes().begin(), rec.bytes().end(), fill);
-        key(rec);
-        game->recordToRow(id);
-        ASSERT_EQ(game->file(id).call(game->recordManager(), op::Insert), status::Ok);
-    }
     void addNumbered(FileId id, std::int32_t number, std::uint8_t fill)
     {
-        insert(id, fill, [&](WorkingRecord& r) { r.setInteger("Number", number); });
+        insert(
+            id, [&](WorkingRecord& r) { r.setInteger("Number", number); }, fill);
     }
     // One or more records in every file; the races file stays empty.
     void fillGame()
     {
         addNumbered(FileId::Message, 1, 0x11);
         addNumbered(FileId::Message, 2, 0x12);
-        insert(FileId::Textblock, 0x21, [](WorkingRecord& r) {
-            r.setInteger("Number", 1);
-            r.setInteger("Part", 0);
-        });
+        insert(
+            FileId::Textblock,
+            [](WorkingRecord& r) {
+                r.setInteger("Number", 1);
+                r.setInteger("Part", 0);
+            },
+            0x21);
         addNumbered(FileId::Class, 1, 0x31);
         addNumbered(FileId::Spell, 1, 0x41);
         addNumbered(FileId::Item, 1, 0x51);
         addNumbered(FileId::Item, 2, 0x52);
         addNumbered(FileId::Shop, 1, 0x61);
         addNumbered(FileId::Monster, 1, 0x71);
-        insert(FileId::Room, 0x81, [](WorkingRecord& r) {
-            r.setInteger("Map Number", 1);
-            r.setInteger("Room Number", 2);
-        });
-        insert(FileId::Room, 0x82, [](WorkingRecord& r) {
-            r.setInteger("Map Number", 1);
-            r.setInteger("Room Number", 1);
-        });
-        insert(FileId::Action, 0x91, [](WorkingRecord& r) { r.setText(0, "smile"); });
-        insert(FileId::User, 0xA1, [](WorkingRecord& r) { r.setText(0, "Sysop"); });
-        insert(FileId::Bank, 0xB1, [](WorkingRecord& r) { r.setText(0, "Sysop"); });
+        insert(
+            FileId::Room,
+            [](WorkingRecord& r) {
+                r.setInteger("Map Number", 1);
+                r.setInteger("Room Number", 2);
+            },
+            0x81);
+        insert(
+            FileId::Room,
+            [](WorkingRecord& r) {
+                r.setInteger("Map Number", 1);
+                r.setInteger("Room Number", 1);
+            },
+            0x82);
+        insert(
+            FileId::Action, [](WorkingRecord& r) { r.setText(0, "smile"); }, 0x91);
+        insert(
+            FileId::User, [](WorkingRecord& r) { r.setText(0, "Sysop"); }, 0xA1);
+        insert(
+            FileId::Bank, [](WorkingRecord& r) { r.setText(0, "Sysop"); }, 0xB1);
     }
     // A source file's rows in key order, as a fresh reader sees them.
     std::vector<Bytes> sourceRows(FileId id)
     {
         RecordManager rm;
         PositionBlock pos;
-        std::string path = dir.folder() + "wcc" + fileDef(id).suffix;
+        std::string path = this->path(id);
         std::vector<char> key(path.begin(), path.end());
         key.resize(256, 0);
         Bytes buf(4096);

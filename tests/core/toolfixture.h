@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/data/game.h"
+#include "core/data/scriptedprompter.h"
+#include "core/data/settings.h"
+#include "core/tools/toolhooks.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gvt::test {
+
+// A scripted prompter that also runs a callback whenever a run lets pending
+// events through, so a test can act in the middle of a pass.
+class WatchingPrompter : public ScriptedPrompter {
+  public:
+    std::function<void()> onEvents;
+    void processEvents() override;
+};
+
+// A game of twelve empty files, opened, with tool hooks that log their calls.
+class ToolFixture : public ::testing::Test {
+  protected:
+    TempDir dir;
+    TempDir config;
+    std::unique_ptr<Settings> settings;
+    WatchingPrompter prompter;
+    std::unique_ptr<Game> game;
+    std::vector<std::string> hookCalls;
+    ToolHooks hooks;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string path(FileId id) const;
+    // Inserts a record whose bytes are all `fill` but for what `set` sets.
+    void insert(FileId id, const std::function<void(WorkingRecord&)>& set, std::uint8_t fill = 0);
+};
+
+} // namespace gvt::test
