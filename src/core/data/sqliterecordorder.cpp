@@ -93,9 +93,14 @@ int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8
     dataLength = static_cast<std::uint32_t>(n);
     if (key && !m_keys.empty()) {
         const KeyDefinition& k0 = m_keys.front();
-        std::vector<std::uint8_t> rec(std::max(n, static_cast<std::size_t>(m_recordLength)), 0);
-        std::memcpy(rec.data(), row, n);
-        const std::string raw = k0.rawKey(rec.data());
+        // A short (variable-length) row reads its missing key bytes as zeros.
+        std::vector<std::uint8_t> padded;
+        if (n < static_cast<std::size_t>(m_recordLength)) {
+            padded.assign(static_cast<std::size_t>(m_recordLength), 0);
+            std::memcpy(padded.data(), row, n);
+            row = padded.data();
+        }
+        const std::string raw = k0.rawKey(row);
         std::memcpy(key, raw.data(), std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
     }
     return status::Ok;
