@@ -3,6 +3,9 @@
 #   ./gvt.sh run      install what is missing, build, open the editor on the demo game
 #   ./gvt.sh test     install what is missing, build, run every test
 #   ./gvt.sh bench    build and run the benchmarks on the full-size demo world
+# Environment: GVT_BUILD_DIR (default build), GVT_JOBS, GVT_WERROR=ON (warnings
+# are errors), GVT_SANITIZE=ON (AddressSanitizer and UndefinedBehaviorSanitizer;
+# use its own build folder, e.g. GVT_BUILD_DIR=build-asan).
 set -eu
 cd "$(dirname "$0")"
 BUILD="${GVT_BUILD_DIR:-build}"
@@ -10,7 +13,8 @@ JOBS="${GVT_JOBS:-$(nproc)}"
 
 configure() {
     sh scripts/setup.sh
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DGVT_WERROR="${GVT_WERROR:-OFF}" -DGVT_SANITIZE="${GVT_SANITIZE:-OFF}" >/dev/null
 }
 
 case "${1:-run}" in

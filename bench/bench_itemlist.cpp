@@ -4,10 +4,10 @@
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
-#include "core/data/game.h"
-#include "core/data/scriptedprompter.h"
-#include "core/data/settings.h"
-#include "core/records/listsession.h"
+#include "core/game/game.h"
+#include "support/scriptedprompter.h"
+#include "core/settings/settings.h"
+#include "core/editing/listsession.h"
 #include "gui/editors/item/itemeditor.h"
 #include "gui/shell/mainwindow.h"
 

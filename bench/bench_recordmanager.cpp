@@ -1,10 +1,10 @@
 // The record manager against raw SQLite doing the same reads and writes.
 #include "benchworld.h"
 
-#include "core/data/game.h"
-#include "core/data/scriptedprompter.h"
-#include "core/data/settings.h"
-#include "core/data/status.h"
+#include "core/game/game.h"
+#include "support/scriptedprompter.h"
+#include "core/settings/settings.h"
+#include "core/storage/status.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -2,11 +2,11 @@
 // same rows and writing the same bytes in one transaction.
 #include "benchworld.h"
 
-#include "core/data/datfile.h"
-#include "core/data/game.h"
-#include "core/data/prompter.h"
-#include "core/data/recordmanager.h"
-#include "core/data/settings.h"
+#include "core/game/datfile.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
+#include "core/storage/recordmanager.h"
+#include "core/settings/settings.h"
 #include "core/records/recordlayout.h"
 #include "core/tools/bulktools.h"
 #include "core/tools/toolhooks.h"
@@ -77,10 +77,10 @@ struct OpenGame {
 
 using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
 
-void runTool(benchmark::State& state, Tool tool, const char* answer = "2")
+void runTool(benchmark::State& state, Tool tool, std::string answer = "2")
 {
     OpenGame g;
-    g.prompter.answer = answer;
+    g.prompter.answer = std::move(answer);
     for (auto _ : state) {
         if (!tool(*g.game, g.prompter, ToolHooks{})) {
             state.SkipWithError(g.prompter.lastMessage.c_str());

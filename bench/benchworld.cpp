@@ -1,7 +1,7 @@
 #include "benchworld.h"
 
-#include "core/data/recordmanager.h"
-#include "core/data/settings.h"
+#include "core/storage/recordmanager.h"
+#include "core/settings/settings.h"
 #include "core/demo/demoworld.h"
 
 #include <cstdio>

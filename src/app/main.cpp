@@ -3,9 +3,9 @@
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
-#include "core/data/game.h"
-#include "core/data/paths.h"
-#include "core/data/settings.h"
+#include "core/game/game.h"
+#include "core/base/paths.h"
+#include "core/settings/settings.h"
 #include "core/demo/demoworld.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/prompter.h"
+#include "core/base/prompter.h"
 
 #include <cstdio>
 #include <deque>

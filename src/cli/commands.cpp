@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
-#include "core/data/paths.h"
-#include "core/data/settings.h"
+#include "core/base/paths.h"
+#include "core/settings/settings.h"
 
 #include <algorithm>
 

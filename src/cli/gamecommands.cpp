@@ -1,12 +1,12 @@
 // demo, check, dump and stat.
 #include "cli/commands.h"
 
-#include "core/data/charset.h"
-#include "core/data/codecs.h"
-#include "core/data/game.h"
-#include "core/data/recordmanager.h"
-#include "core/data/settings.h"
-#include "core/data/status.h"
+#include "core/base/charset.h"
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/storage/recordmanager.h"
+#include "core/settings/settings.h"
+#include "core/storage/status.h"
 #include "core/demo/demoworld.h"
 #include "core/records/recordkinds.h"
 

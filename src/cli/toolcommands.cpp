@@ -1,8 +1,8 @@
 // The bulk tools and the update file compiler from a terminal.
 #include "cli/commands.h"
 
-#include "core/data/game.h"
-#include "core/data/settings.h"
+#include "core/game/game.h"
+#include "core/settings/settings.h"
 #include "core/tools/bulktools.h"
 #include "core/tools/toolhooks.h"
 #include "core/tools/updatefilecompiler.h"

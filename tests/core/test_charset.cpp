@@ -1,4 +1,4 @@
-#include "core/data/charset.h"
+#include "core/base/charset.h"
 
 #include <gtest/gtest.h>
 

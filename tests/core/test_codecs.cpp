@@ -1,6 +1,6 @@
-#include "core/data/codecs.h"
-#include "core/data/runtimeerror.h"
-#include "core/data/scriptedprompter.h"
+#include "core/base/codecs.h"
+#include "core/base/runtimeerror.h"
+#include "support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/data/datfile.h"
-#include "core/data/recordmanager.h"
-#include "core/data/status.h"
+#include "core/game/datfile.h"
+#include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 #include "core/demo/demoworld.h"
 #include "core/records/workingrecord.h"
 #include "testsupport.h"
@@ -249,9 +249,10 @@ void expectReferencesResolveButForTheDocumentedDanglingOnes(World& world)
     for (const auto& r : world.rows(FileId::Item))
         for (int i = 0; i < 20; ++i) {
             const int number = r.integer("Ability " + std::to_string(i));
-            if (number == 113 || number == 114)
+            if (number == 113 || number == 114) {
                 EXPECT_TRUE(spells.count(r.integer("Ability Value " + std::to_string(i))))
                     << named(FileId::Item, r);
+            }
         }
 
     std::vector<std::string> documented;
@@ -424,8 +425,9 @@ TEST(DemoWorld, RefusesUnsafeCallLettersAndFoldersHoldingAGame)
         std::string error;
         EXPECT_EQ(writeDemoWorld(dir.path(), options, &error), c.written) << c.letters << " " << error;
         EXPECT_EQ(error.empty(), c.written) << c.letters;
-        if (c.existing && !c.written)
+        if (c.existing && !c.written) {
             EXPECT_EQ(readBytes(dir.path() / c.existing), "x") << c.existing;
+        }
         bool exists = false;
         RecordManager::storagePath(gamePath(dir.path(), FileId::Bank, "ab"), &exists);
         EXPECT_EQ(exists, c.written) << c.letters;

@@ -1,9 +1,9 @@
-#include "core/data/game.h"
-#include "core/data/gamefilekeys.h"
-#include "core/data/lookups.h"
-#include "core/data/scriptedprompter.h"
-#include "core/data/settings.h"
-#include "core/data/status.h"
+#include "core/game/game.h"
+#include "core/game/gamefilekeys.h"
+#include "core/game/lookups.h"
+#include "support/scriptedprompter.h"
+#include "core/settings/settings.h"
+#include "core/storage/status.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/data/inifile.h"
+#include "core/settings/inifile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

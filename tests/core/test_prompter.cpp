@@ -1,4 +1,4 @@
-#include "core/data/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

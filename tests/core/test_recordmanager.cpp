@@ -1,6 +1,6 @@
-#include "core/data/keydefinition.h"
-#include "core/data/recordmanager.h"
-#include "core/data/status.h"
+#include "core/storage/keydefinition.h"
+#include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {seg(0, 0, 0x141, keytype::Integer, 0, 2)},
                   {{1, 0}, {3, 0}, {2, 0}},
                   {1, 2, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RecordManagerTest, OperationsAnswerWithTheirStatuses)
 {

@@ -1,4 +1,4 @@
-#include "core/data/settings.h"
+#include "core/settings/settings.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

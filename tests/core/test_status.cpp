@@ -1,7 +1,7 @@
-#include "core/data/prompter.h"
-#include "core/data/runtimeerror.h"
-#include "core/data/scriptedprompter.h"
-#include "core/data/status.h"
+#include "core/base/prompter.h"
+#include "core/base/runtimeerror.h"
+#include "support/scriptedprompter.h"
+#include "core/storage/status.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "toolfixture.h"
 
-#include "core/data/gamefilekeys.h"
-#include "core/data/status.h"
+#include "core/game/gamefilekeys.h"
+#include "core/storage/status.h"
 
 #include <algorithm>
 

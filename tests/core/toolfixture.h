@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/data/game.h"
-#include "core/data/scriptedprompter.h"
-#include "core/data/settings.h"
+#include "core/game/game.h"
+#include "support/scriptedprompter.h"
+#include "core/settings/settings.h"
 #include "core/tools/toolhooks.h"
 #include "testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/data/inifile.h"
+#include "core/settings/inifile.h"
 #include "gui/shell/childframe.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/logostrip.h"

@@ -1,7 +1,7 @@
 #include "core/abilities/abilitydatabase.h"
 
-#include "core/data/prompter.h"
-#include "core/data/runtimeerror.h"
+#include "core/base/prompter.h"
+#include "core/base/runtimeerror.h"
 
 #include <sqlite3.h>
 

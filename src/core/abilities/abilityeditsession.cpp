@@ -1,7 +1,7 @@
 #include "core/abilities/abilityeditsession.h"
 
-#include "core/data/codecs.h"
-#include "core/data/prompter.h"
+#include "core/base/codecs.h"
+#include "core/base/prompter.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "core/abilities/abilitystartup.h"
 
 #include "core/abilities/abilitydatabase.h"
-#include "core/data/game.h"
+#include "core/game/game.h"
 
 namespace gvt {
 

@@ -1,7 +1,7 @@
 #include "core/demo/demoworld.h"
 
-#include "core/data/datfile.h"
-#include "core/data/recordmanager.h"
+#include "core/game/datfile.h"
+#include "core/storage/recordmanager.h"
 #include "core/demo/demobuild.h"
 #include "core/demo/demoerror.h"
 #include "core/demo/demowriter.h"

@@ -1,7 +1,7 @@
 #include "core/demo/demowriter.h"
 
-#include "core/data/gamefilekeys.h"
-#include "core/data/status.h"
+#include "core/game/gamefilekeys.h"
+#include "core/storage/status.h"
 #include "core/demo/demoerror.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/data/datfile.h"
-#include "core/data/recordmanager.h"
+#include "core/game/datfile.h"
+#include "core/storage/recordmanager.h"
 
 #include <cstdint>
 #include <string>

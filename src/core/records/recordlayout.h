@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/fieldmap.h"
+#include "core/records/fieldmap.h"
 
 #include <cstddef>
 #include <string>

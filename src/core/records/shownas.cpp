@@ -1,6 +1,6 @@
 #include "core/records/shownas.h"
 
-#include "core/data/codecs.h"
+#include "core/base/codecs.h"
 #include "core/records/workingrecord.h"
 
 namespace gvt {

@@ -1,6 +1,6 @@
 #include "core/records/workingrecord.h"
 
-#include "core/data/runtimeerror.h"
+#include "core/base/runtimeerror.h"
 
 #include <algorithm>
 #include <cstring>

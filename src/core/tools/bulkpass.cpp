@@ -1,8 +1,8 @@
 #include "core/tools/bulkpass.h"
 
-#include "core/data/game.h"
-#include "core/data/prompter.h"
-#include "core/data/status.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
+#include "core/storage/status.h"
 #include "core/tools/toolhooks.h"
 
 namespace gvt {

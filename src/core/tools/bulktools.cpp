@@ -1,9 +1,9 @@
 #include "core/tools/bulktools.h"
 
-#include "core/data/codecs.h"
-#include "core/data/game.h"
-#include "core/data/prompter.h"
-#include "core/data/runtimeerror.h"
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
+#include "core/base/runtimeerror.h"
 #include "core/records/workingrecord.h"
 #include "core/tools/bulkpass.h"
 #include "core/tools/toolhooks.h"

@@ -1,10 +1,10 @@
 #include "core/tools/updatefilecompiler.h"
 
-#include "core/data/game.h"
-#include "core/data/keydefinition.h"
-#include "core/data/prompter.h"
-#include "core/data/recordmanager.h"
-#include "core/data/status.h"
+#include "core/game/game.h"
+#include "core/storage/keydefinition.h"
+#include "core/base/prompter.h"
+#include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 #include "core/tools/toolhooks.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/datfile.h"
+#include "core/game/datfile.h"
 
 #include <cstdint>
 #include <span>

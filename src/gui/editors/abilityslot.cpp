@@ -1,8 +1,8 @@
 #include "gui/editors/abilityslot.h"
 
 #include "core/abilities/abilitydatabase.h"
-#include "core/data/codecs.h"
-#include "core/data/runtimeerror.h"
+#include "core/base/codecs.h"
+#include "core/base/runtimeerror.h"
 #include "gui/editors/list/typinglimit.h"
 
 #include <QColor>

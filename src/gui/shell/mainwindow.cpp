@@ -1,9 +1,9 @@
 #include "gui/shell/mainwindow.h"
 
-#include "core/data/codecs.h"
-#include "core/data/game.h"
-#include "core/data/prompter.h"
-#include "core/data/settings.h"
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
+#include "core/settings/settings.h"
 #include "gui/shell/aboutwindow.h"
 #include "gui/shell/childframe.h"
 #include "gui/shell/logostrip.h"

@@ -1,6 +1,6 @@
 #include "gui/shell/twips.h"
 
-#include "core/data/runtimeerror.h"
+#include "core/base/runtimeerror.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "core/data/game.h"
+#include "core/game/game.h"
 #include "core/tools/bulktools.h"
 #include "core/tools/toolhooks.h"
 #include "core/tools/updatefilecompiler.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/abilities/abilitydatabase.h"
-#include "core/data/game.h"
-#include "core/data/scriptedprompter.h"
-#include "core/data/settings.h"
+#include "core/game/game.h"
+#include "support/scriptedprompter.h"
+#include "core/settings/settings.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "gui/editors/abilityeditor/abilityeditor.h"
 
-#include "core/data/codecs.h"
-#include "core/data/game.h"
-#include "core/data/prompter.h"
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
 #include "gui/editors/list/typinglimit.h"
 

@@ -1,9 +1,9 @@
 #include "gui/editors/item/itemeditor.h"
 
-#include "core/data/codecs.h"
-#include "core/data/game.h"
-#include "core/data/lookups.h"
-#include "core/data/prompter.h"
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/game/lookups.h"
+#include "core/base/prompter.h"
 #include "core/records/itemchoices.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/abilityslot.h"

@@ -2,8 +2,8 @@
 
 #include "gui/editors/editorframe.h"
 
-#include "core/data/game.h"
-#include "core/records/listsearch.h"
+#include "core/game/game.h"
+#include "core/editing/listsearch.h"
 #include "gui/editors/list/storedtext.h"
 #include "gui/editors/list/typinglimit.h"
 #include "gui/shell/mainwindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/records/listsession.h"
-#include "core/records/listview.h"
+#include "core/editing/listsession.h"
+#include "core/editing/listview.h"
 #include "gui/editors/list/bindingtable.h"
 
 #include <QString>

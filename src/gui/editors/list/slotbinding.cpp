@@ -1,6 +1,6 @@
 #include "gui/editors/list/slotbinding.h"
 
-#include "core/data/codecs.h"
+#include "core/base/codecs.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/abilityslot.h"
 #include "gui/editors/list/storedtext.h"

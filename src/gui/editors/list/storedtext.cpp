@@ -1,6 +1,6 @@
 #include "gui/editors/list/storedtext.h"
 
-#include "core/data/charset.h"
+#include "core/base/charset.h"
 
 namespace gvt {
 

@@ -1,6 +1,6 @@
 #include "gui/editors/sequential/actioneditor.h"
 
-#include "core/records/actionrecord.h"
+#include "core/editing/actionrecord.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

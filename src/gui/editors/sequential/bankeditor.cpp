@@ -1,6 +1,6 @@
 #include "gui/editors/sequential/bankeditor.h"
 
-#include "core/records/bankbookrecord.h"
+#include "core/editing/bankbookrecord.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

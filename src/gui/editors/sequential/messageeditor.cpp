@@ -1,6 +1,6 @@
 #include "gui/editors/sequential/messageeditor.h"
 
-#include "core/records/messagerecord.h"
+#include "core/editing/messagerecord.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "gui/editors/editorframe.h"
 
-#include "core/data/charset.h"
+#include "core/base/charset.h"
 
 #include <QCloseEvent>
 #include <QFont>

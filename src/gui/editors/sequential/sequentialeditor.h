@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/records/sequentialsession.h"
-#include "core/records/sequentialview.h"
+#include "core/editing/sequentialsession.h"
+#include "core/editing/sequentialview.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,0 +1,118 @@
+#include "core/editing/listkind.h"
+
+namespace gvt::listkind {
+
+namespace {
+constexpr const char* kDeleteQuestion = "Delete this record from database?";
+constexpr const char* kDeleteTitle = "Delete Record?";
+} // namespace
+
+const ListKind Items{"frmItem",
+                     "Item Editor",
+                     FileId::Item,
+                     "Name",
+                     29,
+                     false,
+                     4,
+                     "LoadItem, BGETFIRST, Item, Error: ",
+                     "LoadItem, BGETNEXT, Item, Error: ",
+                     "Save Error on BGETEQUAL: ",
+                     "SaveRecord, BUPDATE: ",
+                     "New Item Number:",
+                     "Insert",
+                     "New Item",
+                     true,
+                     kDeleteQuestion,
+                     kDeleteTitle};
+
+const ListKind Monsters{"frmMonster",
+                        "Monster Editor",
+                        FileId::Monster,
+                        "Name",
+                        29,
+                        false,
+                        4,
+                        "LoadMonsters(), BGETFIRST, Error: ",
+                        "LoadMonsters(), BGETNEXT, Error: ",
+                        "Error on BGETEQUAL: ",
+                        "SaveRecord, Error: ",
+                        "New Monster Number:",
+                        "Insert",
+                        "New Monster",
+                        false,
+                        kDeleteQuestion,
+                        kDeleteTitle};
+
+const ListKind Spells{"frmSpell",
+                      "Spell Editor",
+                      FileId::Spell,
+                      "Name",
+                      29,
+                      true,
+                      4,
+                      "LoadSpelles, BGETFIRST, Error: ",
+                      "LoadSpell, BGETNEXT, , Error: ",
+                      "Save Error on BGETEQUAL: ",
+                      "SaveRecord, Error: ",
+                      "New Spell Number:",
+                      "Insert",
+                      "New Spell",
+                      false,
+                      kDeleteQuestion,
+                      kDeleteTitle};
+
+const ListKind Shops{"frmShop",
+                     "Shop Editor",
+                     FileId::Shop,
+                     "Name",
+                     39,
+                     false,
+                     4,
+                     "LoadShopes, BGETFIRST, Error: ",
+                     "LoadShop, BGETNEXT, , Error: ",
+                     "Error on BGETEQUAL: ",
+                     "SaveRecord, Error: ",
+                     "New Shop Number:",
+                     "Insert",
+                     "New Shop",
+                     false,
+                     kDeleteQuestion,
+                     kDeleteTitle};
+
+const ListKind Classes{"frmClass",
+                       "Classes Editor",
+                       FileId::Class,
+                       "Name",
+                       29,
+                       false,
+                       4,
+                       "LoadClasses, BGETFIRST, Error: ",
+                       "LoadClass, BGETNEXT, , Error: ",
+                       "Save Error on BGETEQUAL: ",
+                       "SaveRecord, Error: ",
+                       "New Class Number:",
+                       "Class Insert",
+                       "New Class",
+                       true,
+                       kDeleteQuestion,
+                       kDeleteTitle};
+
+const ListKind Races{"frmRace",
+                     "Race Editor",
+                     FileId::Race,
+                     "Name",
+                     29,
+                     false,
+                     4,
+                     "LoadRacees, BGETFIRST, Error: ",
+                     "LoadRace, BGETNEXT, , Error: ",
+                     "Error on BGETEQUAL: ",
+                     "SaveRecord, Error: ",
+                     "New Race Number:",
+                     "Insert",
+                     "New Race",
+                     false,
+                     kDeleteQuestion,
+                     kDeleteTitle};
+
+} // namespace gvt::listkind

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/game/datfile.h"
+
+#include <cstddef>
+
+namespace gvt {
+
+// What differs between the editors that list a whole file beside the fields
+// of the selected record: window, file, list entry and the texts of every
+// message and question.
+struct ListKind {
+    const char* formName; // "frmItem"
+    const char* caption;  // "Item Editor"
+    FileId file;
+    // The list entry: number, three spaces, the name field up to its first NUL.
+    const char* nameField;
+    std::size_t nameWidth;
+    bool numberUnsigned16; // the number is shown through the unsigned-16 read
+    // Get equal passes the number's first keyLength bytes (little-endian).
+    int keyLength;
+    // Message prefixes, each followed by the status text.
+    const char* fillFirstText;
+    const char* fillNextText;
+    const char* saveFetchText;
+    const char* saveUpdateText;
+    // Insert: the first line of the prompt, its title and the new record's name.
+    const char* insertPrompt;
+    const char* insertTitle;
+    const char* newName;
+    // The Save button saves before it reads the record again (the list click
+    // then saves once more); otherwise the list click's own save is the save.
+    bool saveButtonSavesFirst;
+    const char* deleteQuestion;
+    const char* deleteTitle;
+};
+
+namespace listkind {
+extern const ListKind Items;
+extern const ListKind Monsters;
+extern const ListKind Spells;
+extern const ListKind Shops;
+extern const ListKind Classes;
+extern const ListKind Races;
+} // namespace listkind
+
+// Texts every list editor shares.
+namespace listtext {
+constexpr const char* FetchError = "Error on BGETEQUAL: ";
+constexpr const char* InsertError = "cmdInsert, BINSERT, Error: ";
+constexpr const char* DeleteError = "cmdDelete, BDELETE, Error: ";
+constexpr const char* InsertHint = "\r\n\r\nEnter 0 for the next highest #";
+} // namespace listtext
+
+} // namespace gvt

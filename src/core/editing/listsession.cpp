@@ -1,0 +1,243 @@
+#include "core/editing/listsession.h"
+
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
+#include "core/storage/status.h"
+#include "core/records/workingrecord.h"
+
+#include <cstring>
+#include <string>
+
+namespace gvt {
+
+ListSession::ListSession(Game& game, const ListKind& kind, ListView& view)
+    : m_game(game), m_kind(kind), m_view(view)
+{
+}
+
+DatFile& ListSession::file()
+{
+    return m_game.file(m_kind.file);
+}
+
+WorkingRecord& ListSession::record()
+{
+    return m_game.record(fileDef(m_kind.file).record);
+}
+
+Prompter& ListSession::prompter()
+{
+    return m_game.prompter();
+}
+
+int ListSession::fetch(std::int32_t number)
+{
+    std::uint8_t key[4];
+    std::memcpy(key, &number, sizeof key);
+    const int st = file().call(m_game.recordManager(), op::GetEqual, key, m_kind.keyLength);
+    if (st == status::Ok)
+        m_game.rowToRecord(m_kind.file);
+    return st;
+}
+
+void ListSession::report(const char* prefix, int status)
+{
+    prompter().message(prefix + statusText(status));
+}
+
+void ListSession::display()
+{
+    m_shown = true;
+    // A copy: lookups made while showing may refill the working records.
+    const WorkingRecord shown = record();
+    m_view.showRecord(shown);
+}
+
+std::vector<ListEntry> ListSession::readAll()
+{
+    std::vector<ListEntry> entries;
+    DatFile& f = file();
+    int st = f.call(m_game.recordManager(), op::GetFirst);
+    if (st != status::Ok) {
+        report(m_kind.fillFirstText, st);
+        return entries;
+    }
+    WorkingRecord& rec = record();
+    const int numberField = rec.layout().at("Number");
+    const int nameField = rec.layout().at(m_kind.nameField);
+    while (st == status::Ok) {
+        m_game.rowToRecord(m_kind.file);
+        ListEntry e;
+        e.number = rec.integer(numberField);
+        e.shownNumber = m_kind.numberUnsigned16 ? u16Read(static_cast<std::int16_t>(e.number)) : e.number;
+        e.name = cutAtNul(rec.text(nameField), m_kind.nameWidth);
+        entries.push_back(std::move(e));
+        st = f.call(m_game.recordManager(), op::GetNext);
+        // One message for a failing read, and the entries read so far stay.
+        if (st != status::Ok && st != status::EndOfFile)
+            report(m_kind.fillNextText, st);
+    }
+    return entries;
+}
+
+void ListSession::load()
+{
+    m_shown = false;
+    m_shownIndex = -1;
+    m_entries.clear();
+    m_view.setEntries(m_entries);
+    m_view.setSelectedIndex(-1);
+    guarded(prompter(), [&] {
+        m_entries = readAll();
+        m_view.setEntries(m_entries);
+        if (m_entries.empty())
+            return;
+        select(m_view.jumpToLast() ? static_cast<int>(m_entries.size()) - 1 : 0);
+    });
+}
+
+void ListSession::select(int index)
+{
+    m_view.setSelectedIndex(index);
+    listClick();
+}
+
+void ListSession::listClick()
+{
+    const int wanted = m_view.selectedIndex();
+    const bool ran = guarded(prompter(), [&] {
+        if (m_shown)
+            saveEntry(m_shownIndex);
+        if (wanted < 0 || wanted >= static_cast<int>(m_entries.size()))
+            return;
+        if (const int st = fetch(m_entries[static_cast<std::size_t>(wanted)].number); st != status::Ok) {
+            report(listtext::FetchError, st);
+            m_view.setSelectedIndex(shownIndex());
+            return;
+        }
+        m_shownIndex = wanted;
+        display();
+    });
+    if (!ran)
+        m_view.setSelectedIndex(shownIndex());
+}
+
+void ListSession::gotoNumber(std::int32_t number)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].number == number) {
+            if (static_cast<int>(i) != m_view.selectedIndex())
+                select(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+ListSession::SaveResult ListSession::saveEntry(int index)
+{
+    const std::int32_t number = m_entries.at(static_cast<std::size_t>(index)).number;
+    if (const int st = fetch(number); st != status::Ok) {
+        report(m_kind.saveFetchText, st);
+        return SaveResult::FetchFailed;
+    }
+    m_view.copyToRecord(record());
+    m_game.recordToRow(m_kind.file);
+    if (const int st = file().call(m_game.recordManager(), op::Update); st != status::Ok) {
+        report(m_kind.saveUpdateText, st);
+        return SaveResult::UpdateFailed;
+    }
+    display();
+    return SaveResult::Saved;
+}
+
+void ListSession::save()
+{
+    if (!m_shown)
+        return;
+    guarded(prompter(), [&] {
+        if (m_kind.saveButtonSavesFirst && saveEntry(m_shownIndex) != SaveResult::Saved)
+            return;
+        listClick();
+    });
+}
+
+void ListSession::discard()
+{
+    if (!m_shown)
+        return;
+    guarded(prompter(), [&] {
+        const int index = m_view.selectedIndex();
+        if (index < 0 || index >= static_cast<int>(m_entries.size()))
+            return;
+        if (const int st = fetch(m_entries[static_cast<std::size_t>(index)].number); st != status::Ok) {
+            report(listtext::FetchError, st);
+            m_view.setSelectedIndex(shownIndex());
+            return;
+        }
+        m_shownIndex = index;
+        display();
+    });
+}
+
+void ListSession::insert()
+{
+    guarded(prompter(), [&] {
+        if (m_shown)
+            saveEntry(m_shownIndex);
+        const std::string answer = prompter().input(std::string(m_kind.insertPrompt) + listtext::InsertHint,
+                                                    m_kind.insertTitle, "0");
+        if (answer.empty())
+            return;
+        const std::int32_t number = leadingInt32(answer);
+        // Every other field stays as last read, so the new record starts as a
+        // copy of the one shown.
+        WorkingRecord& rec = record();
+        rec.setInteger("Number", number);
+        const int nameField = rec.layout().at(m_kind.nameField);
+        rec.setText(nameField,
+                    editorText(m_kind.newName,
+                               rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
+        m_game.recordToRow(m_kind.file);
+        if (const int st = file().call(m_game.recordManager(), op::Insert); st != status::Ok) {
+            report(listtext::InsertError, st);
+            return;
+        }
+        load();
+    });
+}
+
+void ListSession::remove()
+{
+    if (!m_shown)
+        return;
+    guarded(prompter(), [&] {
+        const int index = m_shownIndex;
+        if (saveEntry(index) == SaveResult::FetchFailed)
+            return;
+        if (!prompter().askYesNo(m_kind.deleteQuestion, m_kind.deleteTitle))
+            return;
+        // Positioned on the record again: the question may have let other
+        // windows move the file.
+        int st = fetch(m_entries.at(static_cast<std::size_t>(index)).number);
+        if (st == status::Ok)
+            st = file().call(m_game.recordManager(), op::Delete);
+        if (st != status::Ok) {
+            report(listtext::DeleteError, st);
+            return;
+        }
+        load();
+    });
+}
+
+bool ListSession::close()
+{
+    if (!m_shown)
+        return true;
+    if (!guarded(prompter(), [&] { saveEntry(m_shownIndex); }))
+        return false;
+    m_shown = false;
+    return true;
+}
+
+} // namespace gvt

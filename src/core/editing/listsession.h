@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/editing/listkind.h"
+#include "core/editing/listview.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gvt {
+
+class DatFile;
+class Game;
+class Prompter;
+class WorkingRecord;
+
+// The record behaviour of a list editor: the whole file listed as number and
+// name, the selected record shown, and the shown record written back before
+// the selection moves, an insert, or the window closes.
+//
+// The shown record is the one entry whose fields the controls hold. A fetch
+// that fails keeps it (and the selection) where it was, so the fields are
+// never saved over another record; with no record shown, Save, Discard and
+// Delete do nothing.
+//
+// The file's position is shared with every lookup and window, so each write
+// fetches its record again by number first.
+class ListSession {
+  public:
+    enum class SaveResult { Saved, FetchFailed, UpdateFailed };
+
+    ListSession(Game& game, const ListKind& kind, ListView& view);
+
+    const ListKind& kind() const { return m_kind; }
+    const std::vector<ListEntry>& entries() const { return m_entries; }
+    bool recordShown() const { return m_shown; }
+    // The entry whose record the controls show; -1 for none.
+    int shownIndex() const { return m_shown ? m_shownIndex : -1; }
+
+    // Fills the list (nothing shown meanwhile) and selects the first entry,
+    // or the last with "Jump to Last".
+    void load();
+    // Selects an entry and runs the list click.
+    void select(int index);
+    // The list click: the shown record saved, the selected one shown. A
+    // typed value that does not fit ends it with the selection put back.
+    void listClick();
+    // Selects the first entry of that number; nothing happens without one.
+    void gotoNumber(std::int32_t number);
+
+    void save();
+    void discard();
+    void insert();
+    void remove();
+    // The closing steps: the shown record saved. False when a typed value
+    // did not fit: the window then stays open with the typed values, to be
+    // put right or discarded. Any other failure has been shown and cannot be
+    // put right by the user, so the window may close.
+    bool close();
+
+    // The save routine on an entry. A typed value that does not fit throws
+    // RuntimeError before anything is written.
+    SaveResult saveEntry(int index);
+
+  private:
+    DatFile& file();
+    WorkingRecord& record();
+    Prompter& prompter();
+    int fetch(std::int32_t number);
+    void report(const char* prefix, int status);
+    void display();
+    std::vector<ListEntry> readAll();
+
+    Game& m_game;
+    const ListKind& m_kind;
+    ListView& m_view;
+    std::vector<ListEntry> m_entries;
+    bool m_shown = false;
+    int m_shownIndex = -1;
+};
+
+} // namespace gvt

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/game/datfile.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gvt {
+
+class Game;
+class SequentialView;
+class WorkingRecord;
+
+// A get-equal key as the editors pass it: key length 255.
+using KeyBuffer = std::array<std::uint8_t, 255>;
+
+// How a field reaches its control and, when saved, comes back.
+enum class FieldCodec {
+    // The integer in decimal; saved as the leading decimal value, which must
+    // fit the field.
+    Decimal,
+    // The text up to its first NUL (all of it when it holds none); saved with
+    // trailing spaces removed, one NUL, spaces to the field's width.
+    Text,
+    // The unsigned 32-bit reading; saved as the leading decimal value through
+    // the unsigned-32 store.
+    Unsigned32,
+    // The name of the shop the integer numbers; never saved.
+    ShopName,
+};
+
+struct FieldBinding {
+    std::string control; // objectName of the control
+    std::string field;   // the field's name in the kind's layout
+    FieldCodec codec = FieldCodec::Text;
+    bool saved = true; // false: shown only
+};
+
+// The message prefixes of one editor; each is followed by the status text.
+struct SequentialTexts {
+    std::string load;
+    std::string first;
+    std::string previous;
+    std::string next;
+    std::string last;
+    std::string gotoFetch; // Goto, and the fetches after Save, Discard and Insert
+    std::string saveFetch;
+    std::string saveUpdate = "cmd_Save, Error: ";
+    std::string insert = "cmdInsert, BINSERT, Error: ";
+    std::string remove = "cmdDelete, BDELETE, Error: ";
+    std::string deleteQuestion = "Delete this record from database?";
+    std::string deleteTitle = "Delete Record?";
+};
+
+// The usual prefixes: "LoadMessage, BGETFIRST, Message, Error: ",
+// "cmdFirst_Click, BGETFIRST, Message, Error: ", ...
+SequentialTexts sequentialTexts(std::string_view loadRoutine, std::string_view kindWord);
+
+// What an insert hook decided after asking its questions.
+struct InsertPlan {
+    // False: the person gave up and nothing is inserted.
+    bool proceed = false;
+    // Fetch the new record by this key before showing it; without one it is
+    // shown from the record buffer the insert sent.
+    std::optional<KeyBuffer> refetch;
+};
+
+// What one sequential editor does differently from the others: its file,
+// fields, keys, insert and texts.
+struct SequentialKind {
+    FileId file = FileId::Message;
+    SequentialTexts texts;
+    std::vector<FieldBinding> fields;
+    // The key of the record on screen, from the controls or from the record
+    // as last shown. May throw RuntimeError.
+    std::function<KeyBuffer(const SequentialView& view, const WorkingRecord& shown)> shownKey;
+    // The key Goto fetches; empty for an editor without Goto. May throw.
+    std::function<KeyBuffer(const SequentialView& view)> gotoKey;
+    // Asks for the new record and lays it into the file's record buffer. May
+    // throw RuntimeError, which ends the insert with nothing inserted.
+    std::function<InsertPlan(Game& game, const SequentialView& view)> prepareInsert;
+    // Whether the Save button fetches and shows the record again after saving.
+    bool saveButtonRefetches = true;
+    // For an editor without Discard: a record found missing when saving is no
+    // longer shown, so the window can move on and close.
+    bool missingRecordEndsShown = false;
+};
+
+} // namespace gvt

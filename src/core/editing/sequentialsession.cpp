@@ -1,0 +1,244 @@
+#include "core/editing/sequentialsession.h"
+
+#include "core/records/shownas.h"
+
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/game/lookups.h"
+#include "core/base/prompter.h"
+#include "core/storage/status.h"
+#include "core/editing/sequentialview.h"
+
+#include <utility>
+
+namespace gvt {
+
+SequentialSession::SequentialSession(Game& game, SequentialKind kind, SequentialView& view)
+    : m_game(game), m_kind(std::move(kind)), m_view(view),
+      m_shownRecord(layoutOf(fileDef(m_kind.file).record))
+{
+}
+
+DatFile& SequentialSession::file()
+{
+    return m_game.file(m_kind.file);
+}
+
+WorkingRecord& SequentialSession::record()
+{
+    return m_game.record(fileDef(m_kind.file).record);
+}
+
+Prompter& SequentialSession::prompter()
+{
+    return m_game.prompter();
+}
+
+int SequentialSession::fetch(const KeyBuffer& key)
+{
+    return file().call(m_game.recordManager(), op::GetEqual, key.data(), 255);
+}
+
+void SequentialSession::report(const std::string& prefix, int status)
+{
+    prompter().message(prefix + statusText(status));
+}
+
+void SequentialSession::display()
+{
+    m_shown = true;
+    m_game.rowToRecord(m_kind.file);
+    m_shownRecord = record();
+    for (const FieldBinding& b : m_kind.fields)
+        m_view.setControlText(b.control, shownValue(b));
+}
+
+namespace {
+ShownAs shownAs(FieldCodec codec)
+{
+    switch (codec) {
+    case FieldCodec::Decimal:
+        return ShownAs::Decimal;
+    case FieldCodec::Unsigned32:
+        return ShownAs::Unsigned32;
+    default:
+        return ShownAs::Text;
+    }
+}
+} // namespace
+
+std::string SequentialSession::shownValue(const FieldBinding& b)
+{
+    const WorkingRecord& rec = m_shownRecord;
+    if (b.codec == FieldCodec::ShopName)
+        return cutAtNul(GetShopName(m_game, rec.integer(b.field)));
+    return gvt::shownValue(rec, rec.layout().at(b.field), shownAs(b.codec));
+}
+
+void SequentialSession::store(WorkingRecord& rec, const FieldBinding& b, const std::string& typed)
+{
+    if (b.codec == FieldCodec::ShopName)
+        return;
+    storeTyped(rec, rec.layout().at(b.field), shownAs(b.codec), typed, prompter());
+}
+
+bool SequentialSession::saveShown()
+{
+    bool saved = false;
+    guarded(prompter(), [&] {
+        if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
+            report(m_kind.texts.saveFetch, st);
+            if (st == status::KeyNotFound && m_kind.missingRecordEndsShown)
+                m_shown = false;
+            return;
+        }
+        m_game.rowToRecord(m_kind.file);
+        WorkingRecord& rec = record();
+        for (const FieldBinding& b : m_kind.fields)
+            if (b.saved)
+                store(rec, b, m_view.controlText(b.control));
+        m_game.recordToRow(m_kind.file);
+        if (const int st = file().call(m_game.recordManager(), op::Update); st != status::Ok) {
+            report(m_kind.texts.saveUpdate, st);
+            return;
+        }
+        display();
+        saved = true;
+    });
+    return saved;
+}
+
+void SequentialSession::load()
+{
+    guarded(prompter(), [&] {
+        if (const int st = file().call(m_game.recordManager(), op::GetFirst); st != status::Ok) {
+            report(m_kind.texts.load, st);
+            m_shown = false;
+            return;
+        }
+        display();
+    });
+}
+
+void SequentialSession::move(int operation, const std::string& failure)
+{
+    guarded(prompter(), [&] {
+        if (m_shown && !saveShown())
+            return;
+        if (const int st = file().call(m_game.recordManager(), operation); st != status::Ok) {
+            report(failure, st);
+            return;
+        }
+        display();
+    });
+}
+
+void SequentialSession::first()
+{
+    move(op::GetFirst, m_kind.texts.first);
+}
+
+void SequentialSession::previous()
+{
+    move(op::GetPrevious, m_kind.texts.previous);
+}
+
+void SequentialSession::next()
+{
+    move(op::GetNext, m_kind.texts.next);
+}
+
+void SequentialSession::last()
+{
+    move(op::GetLast, m_kind.texts.last);
+}
+
+void SequentialSession::gotoRecord()
+{
+    if (!m_kind.gotoKey)
+        return;
+    guarded(prompter(), [&] {
+        if (m_shown && !saveShown())
+            return;
+        if (const int st = fetch(m_kind.gotoKey(m_view)); st != status::Ok) {
+            report(m_kind.texts.gotoFetch, st);
+            return;
+        }
+        display();
+    });
+}
+
+void SequentialSession::save()
+{
+    guarded(prompter(), [&] {
+        // A failed save keeps the typed values: showing the stored record
+        // again would drop them.
+        if (!saveShown() || !m_kind.saveButtonRefetches)
+            return;
+        if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
+            report(m_kind.texts.gotoFetch, st);
+            return;
+        }
+        display();
+    });
+}
+
+void SequentialSession::discard()
+{
+    guarded(prompter(), [&] {
+        if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
+            report(m_kind.texts.gotoFetch, st);
+            m_shown = false;
+            return;
+        }
+        display();
+    });
+}
+
+void SequentialSession::insert()
+{
+    if (!m_kind.prepareInsert)
+        return;
+    guarded(prompter(), [&] {
+        if (m_shown && !saveShown())
+            return;
+        const InsertPlan plan = m_kind.prepareInsert(m_game, m_view);
+        if (!plan.proceed)
+            return;
+        if (const int st = file().call(m_game.recordManager(), op::Insert); st != status::Ok) {
+            report(m_kind.texts.insert, st);
+            return;
+        }
+        if (plan.refetch) {
+            if (const int st = fetch(*plan.refetch); st != status::Ok) {
+                report(m_kind.texts.gotoFetch, st);
+                return;
+            }
+        }
+        display();
+    });
+}
+
+void SequentialSession::remove()
+{
+    guarded(prompter(), [&] {
+        // The save fetches the record the delete acts on; without it the
+        // file's current record could be any other.
+        if (!saveShown())
+            return;
+        if (!prompter().askYesNo(m_kind.texts.deleteQuestion, m_kind.texts.deleteTitle))
+            return;
+        if (const int st = file().call(m_game.recordManager(), op::Delete); st != status::Ok) {
+            report(m_kind.texts.remove, st);
+            return;
+        }
+        load();
+    });
+}
+
+bool SequentialSession::close()
+{
+    return !m_shown || saveShown();
+}
+
+} // namespace gvt

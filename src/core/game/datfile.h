@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/storage/recordmanager.h"
+#include "core/records/recordlayout.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gvt {
+
+// The twelve game files, in open order.
+enum class FileId { Race, Class, Spell, Monster, Item, Shop, Room, Message, Textblock, User, Action, Bank };
+constexpr int FileCount = 12;
+
+struct FileDef {
+    FileId id;
+    const char* kindWord; // names the file in messages
+    const char* suffix;   // file name after "w" + call letters
+    std::uint32_t capacity;
+    RecordKind record;
+};
+const FileDef& fileDef(FileId id);
+
+// One open game file: path, position block, record buffer of fixed capacity
+// and key area. Shared by every window and run that touches the file.
+class DatFile {
+  public:
+    explicit DatFile(const FileDef& def);
+
+    const FileDef& def() const { return *m_def; }
+    FileId id() const { return m_def->id; }
+    const char* kindWord() const { return m_def->kindWord; }
+    std::uint32_t capacity() const { return m_def->capacity; }
+
+    std::string path;
+    PositionBlock pos;
+    std::vector<std::uint8_t> buffer; // capacity bytes
+    std::array<std::uint8_t, 256> keyArea{};
+
+    // One call with the record buffer at full capacity. `key` null means the
+    // key area (key length 255).
+    int call(RecordManager& rm, int operation, const void* key = nullptr, int keyLength = 255);
+
+  private:
+    const FileDef* m_def;
+};
+
+} // namespace gvt

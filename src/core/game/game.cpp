@@ -1,0 +1,134 @@
+#include "core/game/game.h"
+
+#include "core/base/codecs.h"
+#include "core/game/lookups.h"
+#include "core/base/prompter.h"
+#include "core/storage/status.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gvt {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 14> TextblockFiller = {0x63, 0x20, 0x63, 0x6C, 0x00, 0x00, 0x73,
+                                                          0x0D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+// Call letters that would make the path leave the game folder or name
+// something else than a game file.
+bool unsafeCallLetters(const std::string& letters)
+{
+    return std::any_of(letters.begin(), letters.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || c == '.' || u < 32 || u == 127;
+    });
+}
+
+std::string trimRight(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+Game::Game(Settings& settings, Prompter& prompter) : m_settings(settings), m_prompter(prompter)
+{
+    for (int i = 0; i < FileCount; ++i)
+        m_files.push_back(std::make_unique<DatFile>(fileDef(static_cast<FileId>(i))));
+    for (int i = 0; i < RecordKindCount; ++i)
+        m_records.push_back(std::make_unique<WorkingRecord>(layoutOf(static_cast<RecordKind>(i))));
+    m_openStatus.fill(status::FileNotOpen);
+    resetTextblockKey();
+}
+
+Game::~Game() = default;
+
+void Game::resetTextblockKey()
+{
+    m_textblockKey.fill(0);
+    std::copy(TextblockFiller.begin(), TextblockFiller.end(), m_textblockKey.begin() + 2);
+}
+
+void Game::rowToRecord(FileId id)
+{
+    record(fileDef(id).record).fromRow(file(id).buffer.data());
+}
+
+void Game::recordToRow(FileId id)
+{
+    record(fileDef(id).record).toRow(file(id).buffer.data());
+}
+
+bool Game::openAll()
+{
+    // A failure in the ability database is reported there and loading goes on.
+    if (m_beforeOpen)
+        guarded(m_prompter, [&] { m_beforeOpen(*this); });
+
+    std::string letters = "cc";
+    guarded(m_prompter, [&] {
+        letters = m_settings.read("Settings", "DatCallLetters");
+        m_gamePath = m_settings.read("Settings", "WGPath");
+    });
+    letters.resize(2, ' ');
+    m_callLetters = letters;
+
+    guarded(m_prompter, [&] {
+        for (int i = 0; i < RecordKindCount; ++i)
+            layoutOf(static_cast<RecordKind>(i)).buildMap(m_maps[static_cast<std::size_t>(i)]);
+    });
+
+    // Names of a game that failed to open must not stay from the game before.
+    m_raceNames.reset();
+    m_classNames.reset();
+    return openFiles();
+}
+
+bool Game::openFiles()
+{
+    const bool badLetters = unsafeCallLetters(m_callLetters);
+    for (int i = 0; i < FileCount; ++i) {
+        DatFile& f = *m_files[static_cast<std::size_t>(i)];
+        int st = status::InvalidLocation;
+        f.keyArea.fill(0);
+        if (badLetters) {
+            f.path.clear();
+        } else {
+            f.path = m_gamePath + "w" + m_callLetters + f.def().suffix;
+            std::memcpy(f.keyArea.data(), f.path.data(), std::min<std::size_t>(f.path.size(), 255));
+            st = f.call(m_rm, op::Open);
+        }
+        m_openStatus[static_cast<std::size_t>(i)] = st;
+        m_open[static_cast<std::size_t>(i)] = st == status::Ok;
+        if (st == status::Ok) {
+            if (f.id() == FileId::Race)
+                guarded(m_prompter, [&] { LoadRaceArray(*this); });
+            else if (f.id() == FileId::Class)
+                guarded(m_prompter, [&] { LoadClassArray(*this); });
+            continue;
+        }
+        std::string shown(reinterpret_cast<const char*>(f.keyArea.data()), 255);
+        shown = trimRight(removeChar(shown, std::string(1, '\0')));
+        const std::string text = std::string("Form_Load, BOPEN, ") + f.kindWord() + ", Error: " + shown +
+                                 "\r\n\r\n" + statusText(st) + "\r\n\r\nContinue Loading?";
+        if (!m_prompter.askYesNo(text) && f.id() != FileId::Bank)
+            return false;
+    }
+    return true;
+}
+
+void Game::closeAll()
+{
+    for (auto& f : m_files)
+        f->call(m_rm, op::Close);
+    m_open.fill(false);
+    m_openStatus.fill(status::FileNotOpen);
+    PositionBlock none;
+    std::uint32_t zero = 0;
+    m_rm.call(op::Stop, none, nullptr, zero, nullptr, 0, 0);
+}
+
+} // namespace gvt

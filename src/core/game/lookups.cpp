@@ -1,0 +1,180 @@
+#include "core/game/lookups.h"
+
+#include "core/base/codecs.h"
+#include "core/game/game.h"
+#include "core/base/prompter.h"
+#include "core/storage/status.h"
+
+#include <cstring>
+#include <set>
+
+namespace gvt {
+
+namespace {
+
+// Fetches by a bare number and returns the named field of the found record.
+std::string lookup(Game& game, FileId id, std::int32_t number, int keyLength, const char* field,
+                   const char* notFound, const char* routine)
+{
+    if (number == 0)
+        return "none";
+    DatFile& f = game.file(id);
+    std::uint8_t key[4];
+    std::memcpy(key, &number, 4);
+    int st = f.call(game.recordManager(), op::GetEqual, key, keyLength);
+    if (st == status::KeyNotFound)
+        return notFound;
+    if (st != status::Ok) {
+        game.prompter().message(std::string("Function ") + routine + ", BGETEQUAL, Error: " + statusText(st));
+        return {};
+    }
+    game.rowToRecord(id);
+    return game.record(fileDef(id).record).text(field);
+}
+
+void loadNames(Game& game, FileId id, NameArray& names, const char* loader, const char* kind)
+{
+    names.reset();
+    DatFile& f = game.file(id);
+    WorkingRecord& rec = game.record(fileDef(id).record);
+    int st = f.call(game.recordManager(), op::GetFirst);
+    if (st != status::Ok) {
+        game.prompter().message(std::string(loader) + ", BGETFIRST, " + kind + ", Error: " + statusText(st));
+        return;
+    }
+    while (st == status::Ok) {
+        game.rowToRecord(id);
+        const std::int32_t number = rec.integer("Number");
+        // A negative number cannot index the array; it is passed over.
+        if (number >= 0) {
+            if (static_cast<std::size_t>(number) >= names.entries.size())
+                names.entries.resize(static_cast<std::size_t>(number) + 1, NameEntry{0, {}});
+            auto& e = names.entries[static_cast<std::size_t>(number)];
+            e.number = static_cast<std::int16_t>(number);
+            e.name = rec.text("Name");
+        }
+        st = f.call(game.recordManager(), op::GetNext);
+        if (st != status::Ok && st != status::EndOfFile) {
+            game.prompter().message(std::string(loader) + ", BGETNEXT, " + kind +
+                                    ", Error: " + statusText(st));
+            break;
+        }
+        ++names.count;
+    }
+}
+
+} // namespace
+
+std::string GetMonsterName(Game& game, std::int32_t number)
+{
+    return lookup(game, FileId::Monster, number, 255, "Name", "Monster NOT IN DATABASE!", "GetMonsterName");
+}
+
+std::string GetItemName(Game& game, std::int32_t number)
+{
+    return lookup(game, FileId::Item, number, 4, "Name", "ITEM NOT IN DATABASE!", "GetItemName");
+}
+
+std::string GetShopName(Game& game, std::int32_t number)
+{
+    return lookup(game, FileId::Shop, number, 4, "Name", "SHOP NOT IN DATABASE!", "GetShopName");
+}
+
+std::string GetSpellName(Game& game, std::int16_t number)
+{
+    return lookup(game, FileId::Spell, number, 2, "Name", "SPELL NOT IN DATABASE!", "GetSpellName");
+}
+
+std::string GetShortSpellName(Game& game, std::int32_t number)
+{
+    return lookup(game, FileId::Spell, number, 4, "Short Name", "SPELL NOT IN DATABASE!",
+                  "GetShortSpellName");
+}
+
+std::string GetMessageName(Game& game, std::int32_t number, int line)
+{
+    if (number == 0)
+        return "none";
+    DatFile& f = game.file(FileId::Message);
+    std::uint8_t key[255] = {};
+    std::memcpy(key, &number, 4);
+    int st = f.call(game.recordManager(), op::GetEqual, key, 255);
+    if (st == status::KeyNotFound)
+        return "MSG NOT IN DATABASE!";
+    if (st != status::Ok) {
+        game.prompter().message("Function GetMessageName, BGETEQUAL, Error: " + statusText(st));
+        return {};
+    }
+    game.rowToRecord(FileId::Message);
+    if (line < 1 || line > 3)
+        return {};
+    return game.record(RecordKind::Message).text("Line " + std::to_string(line));
+}
+
+std::string GetTextblock(Game& game, std::int32_t number)
+{
+    if (number == 0)
+        return "none";
+    const char* notFound = "TEXTBLOCK (or LinkTo) NOT IN DATABASE!";
+    DatFile& f = game.file(FileId::Textblock);
+    WorkingRecord& rec = game.record(RecordKind::Textblock);
+    auto& key = game.textblockKey();
+    // A chain that comes back to a block already visited never ends.
+    std::set<std::int32_t> visited;
+    for (;;) {
+        if (number > 32767 || number < -32768)
+            throw RuntimeError(rterr::Overflow);
+        if (!visited.insert(number).second)
+            return notFound;
+        const auto n16 = static_cast<std::int16_t>(number);
+        key[0] = key[1] = 0;
+        std::memcpy(key.data() + 16, &n16, 2);
+        std::uint8_t buffer[255] = {};
+        std::memcpy(buffer, key.data(), key.size());
+        int st = f.call(game.recordManager(), op::GetEqual, buffer, 255);
+        if (st == status::KeyNotFound)
+            return notFound;
+        if (st != status::Ok) {
+            game.prompter().message("Function GetTextblock, BGETEQUAL, Error: " + statusText(st));
+            return {};
+        }
+        game.rowToRecord(FileId::Textblock);
+        const std::int32_t link = rec.integer("LinkTo");
+        if (link == 0)
+            break;
+        number = link;
+    }
+    const std::string data = rec.text("Data").substr(0, 60);
+    std::string out;
+    for (char c : data) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 32)
+            out.push_back(static_cast<char>(b - 32));
+    }
+    return cutAtNul(out, out.size());
+}
+
+std::string GetRoomName(Game& game, std::int32_t map, std::int32_t room)
+{
+    auto& key = game.roomKey();
+    std::memcpy(key.data(), &map, 4);
+    std::memcpy(key.data() + 4, &room, 4);
+    std::uint8_t buffer[255] = {};
+    std::memcpy(buffer, key.data(), key.size());
+    if (game.file(FileId::Room).call(game.recordManager(), op::GetEqual, buffer, 255) != status::Ok)
+        return "ROOM DOESN'T EXIST";
+    game.rowToRecord(FileId::Room);
+    return game.record(RecordKind::Room).text("Name");
+}
+
+void LoadRaceArray(Game& game)
+{
+    loadNames(game, FileId::Race, game.raceNames(), "LoadRaceArray", "Race");
+}
+
+void LoadClassArray(Game& game)
+{
+    loadNames(game, FileId::Class, game.classNames(), "LoadClassArray", "Class");
+}
+
+} // namespace gvt

@@ -1,0 +1,268 @@
+#include "core/storage/keydefinition.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace gvt {
+
+namespace {
+
+bool isStringType(int t)
+{
+    return t == keytype::String || t == keytype::Lstring || t == keytype::Zstring || t == keytype::OldAscii;
+}
+
+bool isSignedInteger(int t)
+{
+    return t == keytype::Integer || t == keytype::Autoincrement;
+}
+
+bool isUnsignedInteger(int t)
+{
+    return t == keytype::Unsigned || t == keytype::UnsignedBinary || t == keytype::OldBinaryType;
+}
+
+std::uint64_t readLe(const std::uint8_t* p, int n)
+{
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+std::int64_t signedLe(const std::uint8_t* p, int n)
+{
+    if (n == 6) {
+        // The host reads a 6-byte integer as its low 4 bytes unsigned plus the
+        // top 2 bytes as a signed 16-bit number shifted left 32.
+        auto low = static_cast<std::int64_t>(readLe(p, 4));
+        auto high = static_cast<std::int16_t>(static_cast<std::uint16_t>(readLe(p + 4, 2)));
+        return low + (static_cast<std::int64_t>(high) << 32);
+    }
+    std::uint64_t v = readLe(p, n);
+    if (n < 8 && (v >> (8 * n - 1)) & 1)
+        v |= ~std::uint64_t{0} << (8 * n);
+    return static_cast<std::int64_t>(v);
+}
+
+// memcmp-ordered form of one segment's bytes.
+void appendSegmentSortKey(std::string& out, const KeySegment& s, const std::uint8_t* p,
+                          const std::uint8_t* acs, bool acsAlreadyApplied)
+{
+    const int type = segmentType(s);
+    const auto len = static_cast<std::size_t>(s.length);
+    const std::size_t start = out.size();
+    if (isSignedInteger(type) || isUnsignedInteger(type)) {
+        for (std::size_t i = len; i-- > 0;)
+            out.push_back(static_cast<char>(p[i]));
+        if (isSignedInteger(type) && len > 0)
+            out[start] = static_cast<char>(static_cast<std::uint8_t>(out[start]) ^ 0x80);
+    } else if (isStringType(type)) {
+        std::size_t n = len;
+        if (type == keytype::Zstring) {
+            const auto* nul = static_cast<const std::uint8_t*>(std::memchr(p, 0, len));
+            if (nul)
+                n = static_cast<std::size_t>(nul - p);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint8_t b = p[i];
+            if (acs && (s.attributes & keyflag::UsesAcs) && !acsAlreadyApplied)
+                b = acs[b];
+            if (s.attributes & keyflag::CaseInsensitive)
+                b = static_cast<std::uint8_t>(std::toupper(b));
+            out.push_back(static_cast<char>(b));
+        }
+        out.append(len - n, '\0');
+    } else {
+        out.append(reinterpret_cast<const char*>(p), len);
+    }
+    if (s.attributes & keyflag::Descending)
+        for (std::size_t i = start; i < out.size(); ++i)
+            out[i] = static_cast<char>(~static_cast<std::uint8_t>(out[i]));
+}
+
+} // namespace
+
+int segmentType(const KeySegment& s)
+{
+    if (s.attributes & keyflag::Extended)
+        return s.dataType;
+    return (s.attributes & keyflag::OldBinary) ? keytype::OldBinaryType : keytype::OldAscii;
+}
+
+KeyDefinition KeyDefinition::build(std::vector<KeySegment> segments, std::string* error)
+{
+    KeyDefinition k;
+    error->clear();
+    if (segments.empty()) {
+        *error = "key without segments";
+        return k;
+    }
+    k.m_segments = std::move(segments);
+    for (const auto& s : k.m_segments) {
+        if (s.length <= 0) {
+            *error = "segment of length 0";
+            return k;
+        }
+        k.m_length += s.length;
+    }
+    const KeySegment& first = k.m_segments.front();
+    const int type = segmentType(first);
+    k.m_unique = !(first.attributes & (keyflag::Duplicates | keyflag::RepeatingDuplicates));
+    k.m_modifiable = (first.attributes & keyflag::Modifiable) != 0;
+    k.m_nullable = (first.attributes & (keyflag::NullAll | keyflag::NullAny)) || isStringType(type);
+    k.m_autoincrement = k.m_segments.size() == 1 && type == keytype::Autoincrement;
+    if (k.m_segments.size() == 1) {
+        const int len = first.length;
+        if (isSignedInteger(type) && len != 2 && len != 4 && len != 6 && len != 8) {
+            *error = "integer key of odd length";
+            return k;
+        }
+        // An 8-byte unsigned value above the signed range wraps in the column.
+        k.m_columnKeepsOrder =
+            (isSignedInteger(type) || (isUnsignedInteger(type) && len <= 6 && len % 2 == 0)) &&
+            !(first.attributes & keyflag::Descending);
+    }
+    return k;
+}
+
+std::string KeyDefinition::columnDeclaration() const
+{
+    std::string decl;
+    if (m_segments.size() > 1) {
+        decl = "BLOB";
+    } else {
+        const KeySegment& s = m_segments.front();
+        const int type = segmentType(s);
+        if (isSignedInteger(type))
+            decl = "INTEGER";
+        else if (isUnsignedInteger(type))
+            decl = (s.length <= 8 && s.length % 2 == 0) ? "INTEGER" : "BLOB";
+        else if (isStringType(type))
+            decl = "TEXT";
+        else
+            decl = "BLOB";
+    }
+    if (!m_nullable)
+        decl += " NOT NULL";
+    if (m_unique)
+        decl += " UNIQUE";
+    return decl;
+}
+
+std::string KeyDefinition::rawKey(const std::uint8_t* record) const
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(m_length));
+    for (const auto& s : m_segments)
+        out.append(reinterpret_cast<const char*>(record + s.offset), static_cast<std::size_t>(s.length));
+    return out;
+}
+
+KeyColumnValue KeyDefinition::columnValue(const std::uint8_t* record, const std::uint8_t* acs) const
+{
+    return columnValueFromKey(rawKey(record), acs);
+}
+
+KeyColumnValue KeyDefinition::columnValueFromKey(const std::string& rawKey, const std::uint8_t* acs) const
+{
+    KeyColumnValue v;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(rawKey.data());
+    if (m_nullable) {
+        // Null value 0: the host forgets the defined null value once a file is reopened.
+        if (std::all_of(rawKey.begin(), rawKey.end(), [](char c) { return c == 0; }))
+            return v;
+    }
+    if (m_segments.size() > 1) {
+        v.type = KeyColumnValue::Type::Blob;
+        std::size_t at = 0;
+        for (const auto& s : m_segments) {
+            for (int i = 0; i < s.length; ++i) {
+                std::uint8_t b = p[at + static_cast<std::size_t>(i)];
+                if (acs && (s.attributes & keyflag::UsesAcs))
+                    b = acs[b];
+                v.bytes.push_back(static_cast<char>(b));
+            }
+            at += static_cast<std::size_t>(s.length);
+        }
+        return v;
+    }
+    const KeySegment& s = m_segments.front();
+    const int type = segmentType(s);
+    const int len = s.length;
+    if (isSignedInteger(type)) {
+        v.type = KeyColumnValue::Type::Integer;
+        v.integer = signedLe(p, len);
+    } else if (isUnsignedInteger(type)) {
+        if (len <= 8 && len % 2 == 0) {
+            v.type = KeyColumnValue::Type::Integer;
+            v.integer = static_cast<std::int64_t>(readLe(p, len));
+        } else {
+            v.type = KeyColumnValue::Type::Blob;
+            v.bytes.assign(rawKey.rbegin(), rawKey.rend());
+        }
+    } else if (isStringType(type)) {
+        v.type = KeyColumnValue::Type::Text;
+        std::string mapped = rawKey;
+        if (acs && (s.attributes & keyflag::UsesAcs))
+            for (auto& c : mapped)
+                c = static_cast<char>(acs[static_cast<std::uint8_t>(c)]);
+        std::size_t n = mapped.size();
+        if (!mapped.empty() && mapped[0] != 0) {
+            auto nul = mapped.find('\0');
+            if (nul != std::string::npos)
+                n = nul;
+        }
+        v.bytes.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto b = static_cast<std::uint8_t>(mapped[i]);
+            v.bytes.push_back(b >= 0x80 ? '?' : static_cast<char>(b));
+        }
+    } else {
+        v.type = KeyColumnValue::Type::Blob;
+        v.bytes = rawKey;
+        if (acs && (s.attributes & keyflag::UsesAcs))
+            for (auto& c : v.bytes)
+                c = static_cast<char>(acs[static_cast<std::uint8_t>(c)]);
+    }
+    return v;
+}
+
+std::string KeyDefinition::sortKeyFromRaw(const std::string& rawKey, const std::uint8_t* acs) const
+{
+    std::string out;
+    out.reserve(rawKey.size());
+    std::size_t at = 0;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(rawKey.data());
+    for (const auto& s : m_segments) {
+        appendSegmentSortKey(out, s, p + at, acs, false);
+        at += static_cast<std::size_t>(s.length);
+    }
+    return out;
+}
+
+std::string KeyDefinition::sortKeyFromColumn(const KeyColumnValue& value, const std::uint8_t* acs) const
+{
+    if (value.type == KeyColumnValue::Type::Null)
+        return sortKeyFromRaw(std::string(static_cast<std::size_t>(m_length), '\0'), acs);
+    if (m_segments.size() > 1) {
+        std::string out;
+        std::size_t at = 0;
+        const auto* p = reinterpret_cast<const std::uint8_t*>(value.bytes.data());
+        for (const auto& s : m_segments) {
+            appendSegmentSortKey(out, s, p + at, acs, true);
+            at += static_cast<std::size_t>(s.length);
+        }
+        return out;
+    }
+    // A single integer segment: rebuild its little-endian bytes.
+    const KeySegment& s = m_segments.front();
+    std::string raw(static_cast<std::size_t>(s.length), '\0');
+    auto u = static_cast<std::uint64_t>(value.integer);
+    for (std::size_t i = 0; i < raw.size() && i < 8; ++i)
+        raw[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return sortKeyFromRaw(raw, acs);
+}
+
+} // namespace gvt

@@ -1,0 +1,513 @@
+#include "core/storage/sqliterecordfile.h"
+
+#include "core/storage/status.h"
+
+#include "core/storage/sqliteutil.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace gvt {
+
+using namespace sqlite;
+
+SqliteRecordFile::~SqliteRecordFile()
+{
+    if (m_inBatch)
+        execute("ROLLBACK");
+    for (sqlite3_stmt* s : {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete})
+        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : m_maxKey)
+        sqlite3_finalize(s);
+    sqlite3_close_v2(m_db);
+}
+
+int SqliteRecordFile::execute(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+}
+
+int SqliteRecordFile::statusOf(int code) const
+{
+    switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return status::Ok;
+    case SQLITE_CONSTRAINT:
+        return code == SQLITE_CONSTRAINT_TRIGGER ? status::NonModifiableKey : status::DuplicateKey;
+    case SQLITE_FULL:
+        return status::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return status::FileInUse;
+    case SQLITE_READONLY:
+        return status::AccessDenied;
+    default:
+        return status::IoError;
+    }
+}
+
+int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
+                           std::unique_ptr<SqliteRecordFile>& out)
+{
+    std::unique_ptr<SqliteRecordFile> f(new SqliteRecordFile);
+    if (!writable(dbPath))
+        return status::AccessDenied;
+    int rc = sqlite3_open_v2(dbPath.c_str(), &f->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        return rc == SQLITE_CANTOPEN ? status::FileNotFound : status::IoError;
+    sqlite3_extended_result_codes(f->m_db, 1);
+    rc = f->load(busyTimeoutMs);
+    if (rc != status::Ok)
+        return rc;
+    out = std::move(f);
+    return status::Ok;
+}
+
+int SqliteRecordFile::load(int busyTimeoutMs)
+{
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    // One write transaction for the whole open: it tells a file another
+    // process holds (status 85) and reads the schema under a single lock.
+    int rc = execute("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return status::FileInUse;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? status::NotAGameFile : statusOf(rc);
+    }
+    int st = readSchema();
+    if (st == status::Ok && m_version == 1) {
+        const std::string trigger = nonModifiableTrigger(m_keys);
+        rc = trigger.empty() ? SQLITE_OK : execute(trigger.c_str());
+        if (rc == SQLITE_OK)
+            rc = execute("UPDATE metadata_t SET version = 2");
+        st = statusOf(rc);
+    }
+    if (st == status::Ok && (rc = execute("COMMIT")) != SQLITE_OK)
+        st = statusOf(rc);
+    if (st != status::Ok) {
+        execute("ROLLBACK");
+        return st;
+    }
+    return prepareStatements();
+}
+
+int SqliteRecordFile::readSchema()
+{
+    {
+        Stmt q;
+        int rc =
+            sqlite3_prepare_v2(m_db,
+                               "SELECT record_length, page_length, variable_length_records, version, acs "
+                               "FROM metadata_t",
+                               -1, &q.s, nullptr);
+        if (rc != SQLITE_OK || sqlite3_step(q.s) != SQLITE_ROW)
+            return status::NotAGameFile;
+        m_recordLength = sqlite3_column_int(q.s, 0);
+        m_pageLength = sqlite3_column_int(q.s, 1);
+        m_variable = sqlite3_column_int(q.s, 2) != 0;
+        m_version = sqlite3_column_int(q.s, 3);
+        if (sqlite3_column_type(q.s, 4) == SQLITE_BLOB && sqlite3_column_bytes(q.s, 4) == 256) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q.s, 4));
+            m_acs.assign(p, p + 256);
+        }
+    }
+    if ((m_version != 1 && m_version != 2) || m_recordLength <= 0)
+        return status::NotAGameFile;
+
+    std::map<int, std::vector<KeySegment>> byNumber;
+    {
+        Stmt q;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT number, segment, attributes, data_type, offset, length, null_value "
+                               "FROM keys_t ORDER BY number, segment",
+                               -1, &q.s, nullptr) != SQLITE_OK)
+            return status::NotAGameFile;
+        int rc;
+        while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+            KeySegment s;
+            s.number = sqlite3_column_int(q.s, 0);
+            s.segment = sqlite3_column_int(q.s, 1);
+            s.attributes = sqlite3_column_int(q.s, 2);
+            s.dataType = sqlite3_column_int(q.s, 3);
+            s.offset = sqlite3_column_int(q.s, 4);
+            s.length = sqlite3_column_int(q.s, 5);
+            s.nullValue = sqlite3_column_int(q.s, 6);
+            if (s.offset < 0 || s.length <= 0 || s.offset + s.length > m_recordLength)
+                return status::NotAGameFile;
+            byNumber[s.number].push_back(s);
+        }
+        if (rc != SQLITE_DONE)
+            return status::NotAGameFile;
+    }
+    int expected = 0;
+    for (auto& [number, segments] : byNumber) {
+        if (number != expected++)
+            return status::NotAGameFile;
+        std::string error;
+        KeyDefinition k = KeyDefinition::build(segments, &error);
+        if (!error.empty())
+            return status::NotAGameFile;
+        m_keys.push_back(std::move(k));
+    }
+
+    return status::Ok;
+}
+
+int SqliteRecordFile::prepare(const std::string& sql, sqlite3_stmt** stmt)
+{
+    return sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+}
+
+int SqliteRecordFile::prepareStatements()
+{
+    // The fetch by id also names every key column, so a file whose data table
+    // lacks one is refused at open.
+    std::string cols;
+    for (const auto& k : m_keys)
+        cols += ", key_" + std::to_string(k.number());
+    if (prepare("SELECT data" + cols + " FROM data_t WHERE id = ?", &m_selectById) != SQLITE_OK)
+        return status::NotAGameFile;
+    if (!m_keys.empty() &&
+        prepare("SELECT id, data FROM data_t WHERE key_0 IS ? ORDER BY id", &m_selectEqual) != SQLITE_OK)
+        return status::NotAGameFile;
+    return status::Ok;
+}
+
+int SqliteRecordFile::prepareWrites()
+{
+    // Prepared at the first write: most files of an editing session are only read.
+    if (m_insert)
+        return status::Ok;
+    std::string cols, params, sets;
+    for (const auto& k : m_keys) {
+        const std::string n = std::to_string(k.number());
+        cols += ", key_" + n;
+        params += ", ?";
+        sets += ", key_" + n + " = ?";
+    }
+    std::vector<sqlite3_stmt*> maxKey(m_keys.size(), nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    bool ok = prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
+              prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?", &update) == SQLITE_OK &&
+              prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < m_keys.size(); ++i)
+        if (m_keys[i].autoincrement())
+            ok = prepare("SELECT MAX(key_" + std::to_string(m_keys[i].number()) + ") FROM data_t",
+                         &maxKey[i]) == SQLITE_OK;
+    if (!ok) {
+        for (sqlite3_stmt* st : {insert, update, remove})
+            sqlite3_finalize(st);
+        for (sqlite3_stmt* st : maxKey)
+            sqlite3_finalize(st);
+        return status::IoError;
+    }
+    m_insert = insert;
+    m_update = update;
+    m_delete = remove;
+    m_maxKey = std::move(maxKey);
+    return status::Ok;
+}
+
+bool SqliteRecordFile::keyTooShort(int keyLength) const
+{
+    return !m_keys.empty() && keyLength < m_keys.front().length();
+}
+
+std::vector<std::uint8_t> SqliteRecordFile::recordFrom(const std::uint8_t* data,
+                                                       std::uint32_t dataLength) const
+{
+    // A fixed record is exactly the record length: short input is padded with
+    // zeros, long input cut.
+    std::size_t n = m_variable ? std::max<std::size_t>(dataLength, static_cast<std::size_t>(m_recordLength))
+                               : static_cast<std::size_t>(m_recordLength);
+    std::vector<std::uint8_t> rec(n, 0);
+    std::memcpy(rec.data(), data, std::min<std::size_t>(n, dataLength));
+    return rec;
+}
+
+int SqliteRecordFile::bindKeys(sqlite3_stmt* stmt, int firstParam, const std::uint8_t* record)
+{
+    int param = firstParam;
+    for (const auto& k : m_keys) {
+        int rc = bindValue(stmt, param++, k.columnValue(record, acs()));
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
+                               int keyLength)
+{
+    if (keyTooShort(keyLength))
+        return status::KeyBufferTooShort;
+    if (int st = buildOrder(); st != status::Ok)
+        return st;
+    if (m_order.empty())
+        return status::EndOfFile;
+    return fetchAt(0, 1, data, dataLength, key, keyLength);
+}
+
+int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
+{
+    if (keyTooShort(keyLength))
+        return status::KeyBufferTooShort;
+    if (int st = buildOrder(); st != status::Ok)
+        return st;
+    if (m_order.empty())
+        return status::EndOfFile;
+    return fetchAt(m_order.size() - 1, -1, data, dataLength, key, keyLength);
+}
+
+int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
+{
+    if (keyTooShort(keyLength))
+        return status::KeyBufferTooShort;
+    if (!m_hasPosition)
+        return status::NoCurrentRecord;
+    if (int st = buildOrder(); st != status::Ok)
+        return st;
+    std::size_t i = lowerBound(m_posKey, m_posId);
+    if (i < m_order.size() && m_order[i].id == m_posId && m_order[i].sortKey == m_posKey)
+        ++i;
+    if (i >= m_order.size())
+        return status::EndOfFile;
+    return fetchAt(i, 1, data, dataLength, key, keyLength);
+}
+
+int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
+                                  int keyLength)
+{
+    if (keyTooShort(keyLength))
+        return status::KeyBufferTooShort;
+    if (!m_hasPosition)
+        return status::NoCurrentRecord;
+    if (int st = buildOrder(); st != status::Ok)
+        return st;
+    std::size_t i = lowerBound(m_posKey, m_posId);
+    if (i == 0)
+        return status::EndOfFile;
+    return fetchAt(i - 1, -1, data, dataLength, key, keyLength);
+}
+
+int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
+                               int keyLength)
+{
+    if (m_keys.empty())
+        return status::InvalidOperation;
+    if (keyTooShort(keyLength))
+        return status::KeyBufferTooShort;
+    const KeyDefinition& k0 = m_keys.front();
+    const std::string raw(reinterpret_cast<const char*>(key), static_cast<std::size_t>(k0.length()));
+    const std::string target = k0.sortKeyFromRaw(raw, acs());
+    sqlite3_stmt* s = m_selectEqual;
+    int rc = bindValue(s, 1, k0.columnValueFromKey(raw, acs()));
+    std::int64_t foundId = 0;
+    bool found = false;
+    int delivered = status::Ok;
+    // The column can hold the same value for different keys (text is cut at
+    // the first NUL), so each candidate's own key decides.
+    std::vector<std::uint8_t> rec(static_cast<std::size_t>(m_recordLength), 0);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 1));
+        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, 1));
+        std::fill(rec.begin(), rec.end(), 0);
+        if (p)
+            std::memcpy(rec.data(), p, std::min(n, rec.size()));
+        if (k0.sortKeyFromRaw(k0.rawKey(rec.data()), acs()) == target) {
+            found = true;
+            foundId = sqlite3_column_int64(s, 0);
+            delivered = deliver(p, n, data, dataLength, key, keyLength);
+            break;
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (!found)
+        return (rc == SQLITE_DONE || rc == SQLITE_OK) ? status::KeyNotFound : statusOf(rc);
+    if (delivered != status::Ok)
+        return delivered;
+    m_hasPosition = m_hasCurrent = true;
+    m_posKey = target;
+    m_posId = foundId;
+    return status::Ok;
+}
+
+int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
+{
+    if (key && keyTooShort(keyLength))
+        return status::KeyBufferTooShort;
+    if (int st = prepareWrites(); st != status::Ok)
+        return st;
+    std::vector<std::uint8_t> rec = recordFrom(data, dataLength);
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        if (!m_keys[i].autoincrement())
+            continue;
+        const KeySegment& seg = m_keys[i].segments().front();
+        const auto off = static_cast<std::size_t>(seg.offset);
+        const auto len = static_cast<std::size_t>(seg.length);
+        if (std::any_of(rec.begin() + static_cast<std::ptrdiff_t>(off),
+                        rec.begin() + static_cast<std::ptrdiff_t>(off + len),
+                        [](std::uint8_t b) { return b != 0; }))
+            continue;
+        sqlite3_stmt* s = m_maxKey[i];
+        int rc = sqlite3_step(s);
+        std::int64_t next = 1;
+        if (rc == SQLITE_ROW)
+            next = sqlite3_column_int64(s, 0) + 1;
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW)
+            return statusOf(rc);
+        writeLe(rec.data() + off, seg.length, next);
+        // The caller's buffer gets the number too.
+        if (off + len <= dataLength)
+            writeLe(data + off, seg.length, next);
+    }
+    sqlite3_stmt* s = m_insert;
+    sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    int rc = bindKeys(s, 2, rec.data());
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE)
+        return statusOf(rc);
+    m_ahead.clear();
+    const std::int64_t id = sqlite3_last_insert_rowid(m_db);
+    std::string sortKey;
+    if (!m_keys.empty()) {
+        const std::string raw = m_keys.front().rawKey(rec.data());
+        sortKey = m_keys.front().sortKeyFromRaw(raw, acs());
+        if (key)
+            std::memcpy(key, raw.data(),
+                        std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
+    }
+    orderInsert(sortKey, id);
+    m_hasPosition = m_hasCurrent = true;
+    m_posKey = sortKey;
+    m_posId = id;
+    return status::Ok;
+}
+
+int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
+{
+    if (!m_hasCurrent)
+        return status::NoCurrentRecord;
+    if (int st = prepareWrites(); st != status::Ok)
+        return st;
+    std::vector<std::uint8_t> rec = recordFrom(data, dataLength);
+    sqlite3_stmt* s = m_update;
+    sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    int rc = bindKeys(s, 2, rec.data());
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(s, static_cast<int>(m_keys.size()) + 2, m_posId);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE)
+        return statusOf(rc);
+    m_ahead.clear();
+    if (sqlite3_changes(m_db) == 0)
+        return status::NoCurrentRecord;
+    if (!m_keys.empty()) {
+        std::string sortKey = m_keys.front().sortKeyFromRaw(m_keys.front().rawKey(rec.data()), acs());
+        if (sortKey != m_posKey) {
+            orderErase(m_posKey, m_posId);
+            orderInsert(sortKey, m_posId);
+            m_posKey = std::move(sortKey);
+        }
+    }
+    return status::Ok;
+}
+
+int SqliteRecordFile::remove()
+{
+    if (!m_hasCurrent)
+        return status::NoCurrentRecord;
+    if (int st = prepareWrites(); st != status::Ok)
+        return st;
+    sqlite3_stmt* s = m_delete;
+    sqlite3_bind_int64(s, 1, m_posId);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        return statusOf(rc);
+    m_ahead.clear();
+    if (sqlite3_changes(m_db) == 0)
+        return status::NoCurrentRecord;
+    orderErase(m_posKey, m_posId);
+    // Next and previous move on from where the record stood.
+    m_hasCurrent = false;
+    return status::Ok;
+}
+
+int SqliteRecordFile::beginBatch()
+{
+    if (m_inBatch)
+        return status::Ok;
+    int rc = execute("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return statusOf(rc);
+    m_ahead.clear();
+    m_inBatch = true;
+    return status::Ok;
+}
+
+int SqliteRecordFile::commitBatch()
+{
+    if (!m_inBatch)
+        return status::Ok;
+    int rc = execute("COMMIT");
+    if (rc != SQLITE_OK) {
+        int st = statusOf(rc);
+        rollbackBatch();
+        return st;
+    }
+    m_inBatch = false;
+    return status::Ok;
+}
+
+int SqliteRecordFile::rollbackBatch()
+{
+    if (!m_inBatch)
+        return status::Ok;
+    int rc = execute("ROLLBACK");
+    m_inBatch = false;
+    // The in-memory order may hold rows that were rolled back.
+    m_orderBuilt = false;
+    m_order.clear();
+    m_ahead.clear();
+    m_hasCurrent = false;
+    return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
+int SqliteRecordFile::info(FileInfo& out)
+{
+    out = FileInfo{};
+    out.recordLength = m_recordLength;
+    out.pageLength = m_pageLength;
+    out.variableLength = m_variable;
+    for (const auto& k : m_keys)
+        out.segments.insert(out.segments.end(), k.segments().begin(), k.segments().end());
+    Stmt q;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM data_t", -1, &q.s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+        out.recordCount = sqlite3_column_int64(q.s, 0);
+        return status::Ok;
+    }
+    return statusOf(rc);
+}
+
+} // namespace gvt

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/storage/keydefinition.h"
+#include "core/storage/recordmanager.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gvt {
+
+// One open game file: an SQLite database in the host emulator's layout,
+// with a current position along key 0.
+class SqliteRecordFile {
+  public:
+    ~SqliteRecordFile();
+    SqliteRecordFile(const SqliteRecordFile&) = delete;
+    SqliteRecordFile& operator=(const SqliteRecordFile&) = delete;
+
+    // Opens the database file (already resolved to its storage path).
+    static int open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out);
+    // Writes a new database at dbPath (replacing any) from its record length and key segments.
+    static int create(const std::string& dbPath, int recordLength, int pageLength, bool variableLength,
+                      const std::vector<KeySegment>& segments);
+
+    int insert(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
+    int update(const std::uint8_t* data, std::uint32_t dataLength);
+    int remove();
+    int getEqual(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
+    int getFirst(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
+    int getLast(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
+    int getNext(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
+    int getPrevious(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
+
+    int beginBatch();
+    int commitBatch();
+    int rollbackBatch();
+
+    int info(FileInfo& out);
+
+  private:
+    SqliteRecordFile() = default;
+
+    struct Entry {
+        std::string sortKey;
+        std::int64_t id = 0;
+    };
+
+    int load(int busyTimeoutMs);
+    int readSchema();
+    int prepare(const std::string& sql, sqlite3_stmt** stmt);
+    int prepareStatements();
+    int prepareWrites();
+    int buildOrder();
+    int deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,
+                std::uint8_t* key, int keyLength) const;
+    int readRow(std::int64_t id, std::vector<std::uint8_t>& row);
+    // `direction` says which way a scan goes, for the read-ahead.
+    int fetchAt(std::size_t index, int direction, std::uint8_t* data, std::uint32_t& dataLength,
+                std::uint8_t* key, int keyLength);
+    bool aheadHolds(std::size_t index) const;
+    void fillAhead(std::size_t index, int direction);
+    std::size_t lowerBound(const std::string& sortKey, std::int64_t id) const;
+    void orderInsert(const std::string& sortKey, std::int64_t id);
+    void orderErase(const std::string& sortKey, std::int64_t id);
+    std::vector<std::uint8_t> recordFrom(const std::uint8_t* data, std::uint32_t dataLength) const;
+    int bindKeys(sqlite3_stmt* stmt, int firstParam, const std::uint8_t* record);
+    int execute(const char* sql);
+    int statusOf(int sqliteCode) const;
+    const std::uint8_t* acs() const { return m_acs.size() == 256 ? m_acs.data() : nullptr; }
+    bool keyTooShort(int keyLength) const;
+
+    sqlite3* m_db = nullptr;
+    int m_recordLength = 0;
+    int m_version = 0;
+    int m_pageLength = 4096;
+    bool m_variable = false;
+    std::vector<std::uint8_t> m_acs;
+    std::vector<KeyDefinition> m_keys;
+
+    sqlite3_stmt* m_selectById = nullptr;
+    sqlite3_stmt* m_selectEqual = nullptr;
+    sqlite3_stmt* m_selectRange = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    std::vector<sqlite3_stmt*> m_maxKey; // per key; null unless autoincrement
+
+    bool m_orderBuilt = false;
+    std::vector<Entry> m_order; // key 0 order: (sort key, id)
+
+    // The position: the current record, or where a deleted one stood.
+    bool m_hasPosition = false;
+    bool m_hasCurrent = false;
+    std::string m_posKey;
+    std::int64_t m_posId = 0;
+
+    bool m_inBatch = false;
+
+    // Rows read ahead of a scan in one read transaction. They serve the
+    // following fetches for a moment only, so an editor that waits between
+    // moves always reads the file afresh.
+    static constexpr std::size_t ReadAheadRows = 128;
+    static constexpr std::chrono::milliseconds ReadAheadLife{50};
+    std::vector<std::vector<std::uint8_t>> m_ahead;
+    std::size_t m_aheadFirst = 0;
+    std::chrono::steady_clock::time_point m_aheadTime;
+};
+
+} // namespace gvt
