@@ -9,6 +9,7 @@
 #include "core/editing/messagerecord.h"
 #include "core/editing/sequentialsession.h"
 #include "core/editing/sequentialview.h"
+#include "core/records/shownas.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,40 @@ std::string keyBytes(const KeyBuffer& key, std::size_t n)
     return std::string(reinterpret_cast<const char*>(key.data()), n);
 }
 
-// Controls as a map from name to stored bytes.
-class MapView : public SequentialView {
+// Controls as a map from field name to the stored bytes they show; only
+// the fields listed as saved are copied back.
+class FieldView : public SequentialView {
   public:
-    std::string controlText(std::string_view control) const override
+    struct Bound {
+        ShownAs as;
+        bool saved;
+    };
+    explicit FieldView(std::map<std::string, Bound> bound) : m_bound(std::move(bound)) {}
+
+    void showRecord(const WorkingRecord& record) override
     {
-        const auto it = controls.find(std::string(control));
+        for (const auto& [field, b] : m_bound)
+            controls[field] = shownValue(record, record.layout().at(field), b.as);
+    }
+    void copyToRecord(WorkingRecord& record) override
+    {
+        for (const auto& [field, b] : m_bound)
+            if (b.saved)
+                storeTyped(record, record.layout().at(field), b.as, controls[field], *prompter);
+    }
+    std::string fieldText(std::string_view field) const override
+    {
+        const auto it = controls.find(std::string(field));
         return it == controls.end() ? std::string() : it->second;
     }
-    void setControlText(std::string_view control, std::string_view bytes) override
-    {
-        controls[std::string(control)] = std::string(bytes);
-    }
+    std::string gotoText() const override { return gotoBox; }
+
     std::map<std::string, std::string> controls;
+    std::string gotoBox;
+    Prompter* prompter = nullptr;
+
+  private:
+    std::map<std::string, Bound> m_bound;
 };
 
 class SequentialSessionTest : public ::testing::Test {
@@ -146,25 +168,48 @@ TEST_F(SequentialSessionTest, FailedUpdateStopsTheMoveAndKeepsTheEdits)
     // An editor that saved its key field, fetching the record by the key it
     // showed: the update would change the key, which the file refuses.
     SequentialKind kind = messageEditorKind();
-    kind.fields[0].saved = true;
     kind.shownKey = [](const SequentialView&, const WorkingRecord& shown) {
         return messageKey(shown.integer("Number"));
     };
-    MapView view;
+    FieldView view({{"Number", {ShownAs::Decimal, true}}, {"Line 1", {ShownAs::Text, true}}});
+    view.prompter = &prompter;
     SequentialSession session(*game, kind, view);
     session.load();
     ASSERT_TRUE(session.recordShown());
     const std::string before = *storedMessage(1);
-    view.controls["txtNumber"] = "4000";
-    view.controls["txtMessageLine1"] = "edited";
+    view.controls["Number"] = "4000";
+    view.controls["Line 1"] = "edited";
 
     session.next();
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0], "cmd_Save, Error: " + statusText(status::NonModifiableKey));
-    EXPECT_EQ(view.controls["txtNumber"], "4000");
-    EXPECT_EQ(view.controls["txtMessageLine1"], "edited");
+    EXPECT_EQ(view.controls["Number"], "4000");
+    EXPECT_EQ(view.controls["Line 1"], "edited");
     EXPECT_EQ(*storedMessage(1), before);
     EXPECT_FALSE(storedMessage(4000));
     EXPECT_FALSE(session.close());
     EXPECT_EQ(prompter.messages().size(), 2u);
+}
+
+TEST_F(SequentialSessionTest, AMoveSavesTheEditedFieldsAndShowsTheNextRecord)
+{
+    FieldView view({{"Number", {ShownAs::Decimal, false}}, {"Line 1", {ShownAs::Text, true}}});
+    view.prompter = &prompter;
+    SequentialSession session(*game, messageEditorKind(), view);
+    session.load();
+    ASSERT_TRUE(session.recordShown());
+    const std::string first = view.controls["Number"];
+    view.controls["Line 1"] = "typed here  ";
+
+    session.next();
+    EXPECT_TRUE(prompter.messages().empty());
+    EXPECT_NE(view.controls["Number"], first);
+    WorkingRecord stored(layoutOf(RecordKind::Message));
+    stored.fromRow(reinterpret_cast<const std::uint8_t*>(storedMessage(std::stoi(first))->data()));
+    EXPECT_EQ(stored.text("Line 1").substr(0, 12), std::string("typed here") + '\0' + ' ');
+
+    view.gotoBox = first;
+    session.gotoRecord();
+    EXPECT_EQ(view.controls["Number"], first);
+    EXPECT_EQ(view.controls["Line 1"], "typed here");
 }

@@ -6,25 +6,10 @@
 #include "core/editing/sequentialview.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace gvt {
 
 namespace {
-
-const char* const kTexts[][2] = {
-    {"txtSingleToUser", "Single to User"},
-    {"txtSingleToRoom", "Single to Room"},
-    {"txtUserToUser", "User to User"},
-    {"txtUserToOtherUser", "User to Other User"},
-    {"txtUserToRoom", "User to Room"},
-    {"txtMonsterToUser", "Monster to User"},
-    {"txtMonsterToRoom", "Monster to Room"},
-    {"txtInventoryToUser", "Inventory to User"},
-    {"txtInventoryToRoom", "Inventory to Room"},
-    {"txtFloorItemToUser", "Floor Item to User"},
-    {"txtFloorItemToRoom", "Floor Item to Room"},
-};
 
 std::string commandLaid(std::string_view command, std::size_t width)
 {
@@ -59,13 +44,10 @@ SequentialKind actionEditorKind()
     SequentialKind k;
     k.file = FileId::Action;
     k.texts = sequentialTexts("LoadAction", "Action");
-    k.fields.push_back({"txtActionCommand", "Action", FieldCodec::Text, false});
-    for (const auto& t : kTexts)
-        k.fields.push_back({t[0], t[1], FieldCodec::Text, true});
     k.shownKey = [](const SequentialView& view, const WorkingRecord&) {
-        return actionKey(view.controlText("txtActionCommand"));
+        return actionKey(view.fieldText("Action"));
     };
-    k.gotoKey = [](const SequentialView& view) { return actionKey(view.controlText("txtGoto")); };
+    k.gotoKey = [](const SequentialView& view) { return actionKey(view.gotoText()); };
     k.prepareInsert = [](Game& game, const SequentialView&) {
         std::string typed;
         std::string command;

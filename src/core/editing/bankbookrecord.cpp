@@ -49,12 +49,6 @@ SequentialKind bankbookEditorKind()
     SequentialKind k;
     k.file = FileId::Bank;
     k.texts = sequentialTexts("LoadBank", "Bank");
-    k.fields = {
-        {"txtBBSName", "BBS Name", FieldCodec::Text, false},
-        {"txtShopNumber", "Shop Number", FieldCodec::Unsigned32, false},
-        {"txtShopName", "Shop Number", FieldCodec::ShopName, false},
-        {"txtAmount", "Amount", FieldCodec::Unsigned32, true},
-    };
     k.shownKey = [](const SequentialView&, const WorkingRecord& shown) { return bankbookKey(shown); };
     k.saveButtonRefetches = false;
     k.missingRecordEndsShown = true;

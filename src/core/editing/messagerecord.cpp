@@ -23,20 +23,14 @@ SequentialKind messageEditorKind()
     SequentialKind k;
     k.file = FileId::Message;
     k.texts = sequentialTexts("LoadMessage", "Message");
-    k.fields = {
-        {"txtNumber", "Number", FieldCodec::Decimal, false},
-        {"txtMessageLine1", "Line 1", FieldCodec::Text, true},
-        {"txtMessageLine2", "Line 2", FieldCodec::Text, true},
-        {"txtMessageLine3", "Line 3", FieldCodec::Text, true},
-    };
     k.shownKey = [](const SequentialView& view, const WorkingRecord&) {
-        return messageKey(leadingInt32(view.controlText("txtNumber")));
+        return messageKey(leadingInt32(view.fieldText("Number")));
     };
     k.gotoKey = [](const SequentialView& view) {
-        return messageKey(leadingInt32(view.controlText("txtGoto")));
+        return messageKey(leadingInt32(view.gotoText()));
     };
     k.prepareInsert = [](Game& game, const SequentialView& view) {
-        const long long next = static_cast<long long>(leadingInt32(view.controlText("txtNumber"))) + 1;
+        const long long next = static_cast<long long>(leadingInt32(view.fieldText("Number"))) + 1;
         const std::string answer =
             game.prompter().input("New Message Number:", "Insert", std::to_string(next));
         if (answer.empty())

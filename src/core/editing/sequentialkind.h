@@ -19,28 +19,6 @@ class WorkingRecord;
 // A get-equal key as the editors pass it: key length 255.
 using KeyBuffer = std::array<std::uint8_t, 255>;
 
-// How a field reaches its control and, when saved, comes back.
-enum class FieldCodec {
-    // The integer in decimal; saved as the leading decimal value, which must
-    // fit the field.
-    Decimal,
-    // The text up to its first NUL (all of it when it holds none); saved with
-    // trailing spaces removed, one NUL, spaces to the field's width.
-    Text,
-    // The unsigned 32-bit reading; saved as the leading decimal value through
-    // the unsigned-32 store.
-    Unsigned32,
-    // The name of the shop the integer numbers; never saved.
-    ShopName,
-};
-
-struct FieldBinding {
-    std::string control; // objectName of the control
-    std::string field;   // the field's name in the kind's layout
-    FieldCodec codec = FieldCodec::Text;
-    bool saved = true; // false: shown only
-};
-
 // The message prefixes of one editor; each is followed by the status text.
 struct SequentialTexts {
     std::string load;
@@ -71,11 +49,10 @@ struct InsertPlan {
 };
 
 // What one sequential editor does differently from the others: its file,
-// fields, keys, insert and texts.
+// keys, insert and texts. Which fields it shows is the window's declaration.
 struct SequentialKind {
     FileId file = FileId::Message;
     SequentialTexts texts;
-    std::vector<FieldBinding> fields;
     // The key of the record on screen, from the controls or from the record
     // as last shown. May throw RuntimeError.
     std::function<KeyBuffer(const SequentialView& view, const WorkingRecord& shown)> shownKey;

@@ -1,10 +1,7 @@
 #include "core/editing/sequentialsession.h"
 
-#include "core/records/shownas.h"
-
 #include "core/base/codecs.h"
 #include "core/game/game.h"
-#include "core/game/lookups.h"
 #include "core/base/prompter.h"
 #include "core/storage/status.h"
 #include "core/editing/sequentialview.h"
@@ -49,37 +46,9 @@ void SequentialSession::display()
     m_shown = true;
     m_game.rowToRecord(m_kind.file);
     m_shownRecord = record();
-    for (const FieldBinding& b : m_kind.fields)
-        m_view.setControlText(b.control, shownValue(b));
-}
-
-namespace {
-ShownAs shownAs(FieldCodec codec)
-{
-    switch (codec) {
-    case FieldCodec::Decimal:
-        return ShownAs::Decimal;
-    case FieldCodec::Unsigned32:
-        return ShownAs::Unsigned32;
-    default:
-        return ShownAs::Text;
-    }
-}
-} // namespace
-
-std::string SequentialSession::shownValue(const FieldBinding& b)
-{
-    const WorkingRecord& rec = m_shownRecord;
-    if (b.codec == FieldCodec::ShopName)
-        return cutAtNul(GetShopName(m_game, rec.integer(b.field)));
-    return gvt::shownValue(rec, rec.layout().at(b.field), shownAs(b.codec));
-}
-
-void SequentialSession::store(WorkingRecord& rec, const FieldBinding& b, const std::string& typed)
-{
-    if (b.codec == FieldCodec::ShopName)
-        return;
-    storeTyped(rec, rec.layout().at(b.field), shownAs(b.codec), typed, prompter());
+    // A copy: lookups made while showing may refill the working records.
+    const WorkingRecord shown = m_shownRecord;
+    m_view.showRecord(shown);
 }
 
 bool SequentialSession::saveShown()
@@ -93,10 +62,7 @@ bool SequentialSession::saveShown()
             return;
         }
         m_game.rowToRecord(m_kind.file);
-        WorkingRecord& rec = record();
-        for (const FieldBinding& b : m_kind.fields)
-            if (b.saved)
-                store(rec, b, m_view.controlText(b.control));
+        m_view.copyToRecord(record());
         m_game.recordToRow(m_kind.file);
         if (const int st = file().call(m_game.recordManager(), op::Update); st != status::Ok) {
             report(m_kind.texts.saveUpdate, st);

@@ -62,8 +62,6 @@ class SequentialSession {
     int fetch(const KeyBuffer& key);
     void report(const std::string& prefix, int status);
     void move(int operation, const std::string& failure);
-    std::string shownValue(const FieldBinding& binding);
-    void store(WorkingRecord& record, const FieldBinding& binding, const std::string& typed);
 
     Game& m_game;
     SequentialKind m_kind;

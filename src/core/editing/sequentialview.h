@@ -5,18 +5,26 @@
 
 namespace gvt {
 
-// What a sequential editor's window offers its record logic: the controls
-// by name, holding stored bytes (the window converts them through the code
-// page at its own boundary). The controls hold the only copy of the user's
+class WorkingRecord;
+
+// What a sequential editor's window offers its record logic. Controls are
+// known by the fields they show; the window converts text through the code
+// page at its own boundary. The controls hold the only copy of the user's
 // edits.
 class SequentialView {
   public:
     virtual ~SequentialView() = default;
 
-    // The bytes the named control holds; empty for a control the window lacks.
-    virtual std::string controlText(std::string_view control) const = 0;
-    // Shows the bytes whole in the named control, whatever its typing limit.
-    virtual void setControlText(std::string_view control, std::string_view bytes) = 0;
+    // The display routine: every field into its control, stored values shown
+    // whole whatever a box's typing limit.
+    virtual void showRecord(const WorkingRecord& record) = 0;
+    // The save step's copy of the edited controls into the record just read.
+    // A typed value that does not fit throws RuntimeError; nothing is written then.
+    virtual void copyToRecord(WorkingRecord& record) = 0;
+    // The bytes of the control showing that field; empty when none shows it.
+    virtual std::string fieldText(std::string_view field) const = 0;
+    // The bytes typed into the goto box; empty for an editor without one.
+    virtual std::string gotoText() const = 0;
 };
 
 } // namespace gvt

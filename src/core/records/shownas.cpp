@@ -10,6 +10,13 @@ std::size_t widthOf(const WorkingRecord& record, int field)
 {
     return record.layout().fields().at(static_cast<std::size_t>(field)).packing.length;
 }
+// A packed value as its 16 bits read unsigned: 2-byte fields hold the
+// upper half of the range as negative numbers.
+std::int32_t packedValue(const WorkingRecord& record, int field)
+{
+    const std::int32_t v = record.integer(field);
+    return widthOf(record, field) == 2 ? u16Read(static_cast<std::int16_t>(v)) : v;
+}
 } // namespace
 
 std::string shownValue(const WorkingRecord& record, int field, ShownAs as)
@@ -21,6 +28,12 @@ std::string shownValue(const WorkingRecord& record, int field, ShownAs as)
         return cutAtNul(record.text(field), widthOf(record, field));
     case ShownAs::Unsigned32:
         return std::to_string(static_cast<long long>(u32Read(record.integer(field))));
+    case ShownAs::Unsigned16:
+        return std::to_string(u16Read(static_cast<std::int16_t>(record.integer(field))));
+    case ShownAs::PackedDate:
+        return packedDateRead(packedValue(record, field));
+    case ShownAs::PackedTime:
+        return packedTimeRead(packedValue(record, field));
     }
     return {};
 }
@@ -37,6 +50,18 @@ void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view t
     case ShownAs::Unsigned32:
         record.setInteger(field, u32Store(leadingValue(typed), &prompter));
         break;
+    case ShownAs::Unsigned16:
+        record.setInteger(field, u16Store(leadingInt32(typed)));
+        break;
+    case ShownAs::PackedDate:
+    case ShownAs::PackedTime: {
+        const std::int32_t packed = as == ShownAs::PackedDate ? packedDateStore(typed, &prompter)
+                                                              : packedTimeStore(typed, &prompter);
+        // A text that does not parse keeps what is stored, never -1.
+        if (packed != -1)
+            record.setInteger(field, widthOf(record, field) == 2 ? packed16(packed) : packed);
+        break;
+    }
     }
 }
 

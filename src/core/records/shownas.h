@@ -20,6 +20,13 @@ enum class ShownAs {
     // The unsigned 32-bit reading; typed text goes back through the
     // unsigned-32 store.
     Unsigned32,
+    // The unsigned 16-bit reading; typed text goes back as its leading
+    // decimal value (which must fit 32 bits) through the unsigned-16 store.
+    Unsigned16,
+    // A packed date "MM/DD/YYYY" and a packed time "HH:MM:SS". Typed text
+    // that does not parse has shown its warning and keeps the stored value.
+    PackedDate,
+    PackedTime,
 };
 
 std::string shownValue(const WorkingRecord& record, int field, ShownAs as);

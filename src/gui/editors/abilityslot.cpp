@@ -3,7 +3,7 @@
 #include "core/abilities/abilitydatabase.h"
 #include "core/base/codecs.h"
 #include "core/base/runtimeerror.h"
-#include "gui/editors/list/typinglimit.h"
+#include "gui/editors/form/typinglimit.h"
 
 #include <QColor>
 #include <QEvent>

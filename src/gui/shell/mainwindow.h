@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "gui/shell/navigator.h"
+
 #include <functional>
 
 class QKeyEvent;
@@ -35,6 +37,7 @@ class MainWindow : public QMainWindow {
     Game& game() { return m_game; }
     Prompter& prompter() { return m_prompter; }
     QMdiArea* mdiArea() const { return m_mdi; }
+    Navigator& navigator() { return m_navigator; }
 
     // Start-up: caption, splash window, settings file (created with its
     // defaults when it cannot be read), the main window shown, the game files
@@ -116,6 +119,7 @@ class MainWindow : public QMainWindow {
     QHash<QString, QPointer<QMdiSubWindow>> m_open;
     QHash<QString, QAction*> m_actions;
     bool m_shutDown = false;
+    Navigator m_navigator{*this};
 };
 
 } // namespace gvt

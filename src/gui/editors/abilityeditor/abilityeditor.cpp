@@ -4,7 +4,7 @@
 #include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
-#include "gui/editors/list/typinglimit.h"
+#include "gui/editors/form/typinglimit.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,11 +1,10 @@
 #include "gui/editors/list/listeditor.h"
 
-#include "gui/editors/editorframe.h"
-
 #include "core/game/game.h"
 #include "core/editing/listsearch.h"
-#include "gui/editors/list/storedtext.h"
-#include "gui/editors/list/typinglimit.h"
+#include "gui/editors/form/formbuilder.h"
+#include "gui/editors/form/storedtext.h"
+#include "gui/editors/form/typinglimit.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
@@ -75,16 +74,33 @@ ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidg
     left->addWidget(m_jumpLast);
     left->addLayout(buttons);
 
+    // The window may grow; the list takes what the fields leave.
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(left, 1);
 }
 
 ListEditor::~ListEditor() = default;
 
-void ListEditor::setFields(QWidget* fields)
+void ListEditor::buildForm(const FormTable& table, std::vector<std::string> storeOrder)
 {
-    static_cast<QHBoxLayout*>(layout())->addWidget(fields, 1);
+    FormBuilder builder(m_game, *this, m_bindings, &m_main.navigator());
+    builder.setStoreOrder(std::move(storeOrder));
+    builder.onEdited([this] { setRecordModified(true); });
+    QWidget* fields = builder.build(table);
+    fields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    static_cast<QHBoxLayout*>(layout())->addWidget(fields, 0, Qt::AlignTop);
+}
+
+void ListEditor::setRecordModified(bool modified)
+{
+    // The mark goes on the child window's frame: the editor's own title stays
+    // the kind's caption.
+    if (QWidget* frame = parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame)) {
+        if (!frame->windowTitle().contains(QLatin1String("[*]")))
+            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+        frame->setWindowModified(modified);
+    }
+    m_modified = modified;
 }
 
 void ListEditor::load()
@@ -96,24 +112,6 @@ void ListEditor::load()
 void ListEditor::gotoNumber(std::int32_t number)
 {
     m_session.gotoNumber(number);
-}
-
-ListEditor* ListEditor::jumpTo(MainWindow& main, const QString& formName, std::int32_t number)
-{
-    QWidget* w = main.window(formName);
-    if (!w)
-        w = main.openWindow(formName);
-    auto* editor = qobject_cast<ListEditor*>(w);
-    if (!editor)
-        return nullptr;
-    editor->gotoNumber(number);
-    if (QMdiSubWindow* frame = main.subWindow(formName)) {
-        if (frame->isMinimized())
-            frame->showNormal();
-        main.mdiArea()->setActiveSubWindow(frame);
-    }
-    editor->activateWindow();
-    return editor;
 }
 
 void ListEditor::setEntries(const std::vector<ListEntry>& entries)
@@ -159,6 +157,7 @@ void ListEditor::showRecord(const WorkingRecord& record)
 {
     m_bindings.show(record);
     showExtras(record);
+    setRecordModified(false);
 }
 
 void ListEditor::showExtras(const WorkingRecord&) {}
@@ -168,62 +167,12 @@ void ListEditor::copyToRecord(WorkingRecord& record)
     m_bindings.store(record, m_game.prompter());
 }
 
-QLineEdit* ListEditor::textBox(const QString& name, int typingLimit, int shownChars)
-{
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    if (typingLimit > 0)
-        setTypingLimit(box, typingLimit);
-    // QLineEdit's own hint is 17 'x' wide plus its margins.
-    const int x = charWidth(box);
-    box->setMinimumWidth(box->sizeHint().width() - 17 * x + shownChars * x);
-    return box;
-}
-
-QComboBox* ListEditor::choiceList(const QString& name, const QStringList& entries)
-{
-    auto* list = new QComboBox(this);
-    list->setObjectName(name);
-    list->addItems(entries);
-    list->setMaxVisibleItems(20);
-    return list;
-}
-
-QCheckBox* ListEditor::checkBox(const QString& name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, this);
-    box->setObjectName(name);
-    return box;
-}
-
-QLabel* ListEditor::label(const QString& text)
-{
-    return new QLabel(text, this);
-}
-
-QPushButton* ListEditor::smallButton(const QString& name)
-{
-    auto* b = new QPushButton(QStringLiteral(">"), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::TabFocus);
-    const int side = b->fontMetrics().height() + 6;
-    b->setFixedSize(side, side);
-    return b;
-}
-
 void ListEditor::closeEvent(QCloseEvent* event)
 {
     if (m_session.close())
         event->accept();
     else
         event->ignore();
-}
-
-bool ListEditor::event(QEvent* event)
-{
-    keepFixedEditorFrame(*this, *event);
-    return QWidget::event(event);
 }
 
 bool ListEditor::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,8 @@
 
 #include "core/editing/listsession.h"
 #include "core/editing/listview.h"
-#include "gui/editors/list/bindingtable.h"
+#include "gui/editors/form/bindingtable.h"
+#include "gui/editors/form/formfield.h"
 
 #include <QString>
 #include <QWidget>
@@ -32,13 +33,11 @@ class ListEditor : public QWidget, public ListView {
     ~ListEditor() override;
 
     ListSession& session() { return m_session; }
+    // Whether the shown record has typed, unsaved changes.
+    bool recordModified() const { return m_modified; }
     // Shows the record of that number (GotoItem and its like).
     void gotoNumber(std::int32_t number);
 
-    // The jump of other editors: opens the editor `formName` when it is not
-    // open, shows the record of that number and gives the window the focus.
-    // Null when that editor cannot be opened.
-    static ListEditor* jumpTo(MainWindow& main, const QString& formName, std::int32_t number);
 
     void setEntries(const std::vector<ListEntry>& entries) override;
     int selectedIndex() const override;
@@ -54,24 +53,18 @@ class ListEditor : public QWidget, public ListView {
     MainWindow& mainWindow() { return m_main; }
     BindingTable& bindings() { return m_bindings; }
 
-    // Puts the kind's fields beside the list; the window keeps the size the
-    // layout asks for.
-    void setFields(QWidget* fields);
+    // Makes the kind's fields from its form table, binds them in `storeOrder`
+    // and puts them beside the list.
+    void buildForm(const FormTable& table, std::vector<std::string> storeOrder = {});
     // Fills the list and shows its first (or last) record: run once the
     // fields are built and bound.
     void load();
     // What the display routine shows beyond the bound fields.
     virtual void showExtras(const WorkingRecord& record);
-
-    // Controls named as the fields they show.
-    QLineEdit* textBox(const QString& name, int typingLimit, int shownChars);
-    QComboBox* choiceList(const QString& name, const QStringList& entries);
-    QCheckBox* checkBox(const QString& name, const QString& caption);
-    QLabel* label(const QString& text);
-    QPushButton* smallButton(const QString& name);
+    // Marks the window title while the shown record has typed, unsaved changes.
+    void setRecordModified(bool modified);
 
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -87,6 +80,7 @@ class ListEditor : public QWidget, public ListView {
     std::vector<QString> m_searchNames;
     QString m_prefix;
     bool m_settingSelection = false;
+    bool m_modified = false;
 };
 
 } // namespace gvt

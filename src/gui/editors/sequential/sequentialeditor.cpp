@@ -1,142 +1,138 @@
 #include "gui/editors/sequential/sequentialeditor.h"
 
+#include "core/game/game.h"
 #include "gui/editors/editorframe.h"
-
-#include "core/base/charset.h"
+#include "gui/editors/form/formbuilder.h"
+#include "gui/editors/form/storedtext.h"
+#include "gui/editors/form/typinglimit.h"
 
 #include <QCloseEvent>
-#include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
 namespace gvt {
 
-namespace {
-
-using Step = void (SequentialSession::*)();
-
-constexpr int WideBox = 40;
-
-Step stepOf(const QString& name)
+SequentialEditor::SequentialEditor(Game& game, Navigator* navigator, SequentialKind kind,
+                                   const SequentialForm& form, QWidget* parent)
+    : QWidget(parent), m_game(game), m_session(game, std::move(kind), *this),
+      m_bindings(game.record(fileDef(m_session.kind().file).record).layout())
 {
-    static const QHash<QString, Step> steps = {
-        {QStringLiteral("cmdGoto"), &SequentialSession::gotoRecord},
-        {QStringLiteral("cmdFirst"), &SequentialSession::first},
-        {QStringLiteral("cmdPrevious"), &SequentialSession::previous},
-        {QStringLiteral("cmdNext"), &SequentialSession::next},
-        {QStringLiteral("cmdLast"), &SequentialSession::last},
-        {QStringLiteral("cmdInsert"), &SequentialSession::insert},
-        {QStringLiteral("cmdDelete"), &SequentialSession::remove},
-        {QStringLiteral("cmdSave"), &SequentialSession::save},
-        {QStringLiteral("cmdDiscard"), &SequentialSession::discard},
-    };
-    return steps.value(name, nullptr);
-}
+    setObjectName(form.formName);
+    setWindowTitle(form.caption);
 
-QString shown(std::string_view bytes)
-{
-    return QString::fromStdString(bytesToUtf8(bytes));
-}
+    FormBuilder builder(game, *this, m_bindings, navigator);
+    builder.onEdited([this] { setRecordModified(true); });
+    QWidget* fields = builder.build(form.fields);
+    for (const FormField& f : form.fields)
+        if (QLineEdit* box = builder.boxOf(f.field))
+            m_fieldBoxes.emplace(f.field, box);
 
-std::string stored(const QString& text)
-{
-    return utf8ToBytes(text.toStdString());
-}
-
-} // namespace
-
-SequentialEditor::SequentialEditor(Game& game, SequentialKind kind, const QString& formName,
-                                   const QString& caption, QWidget* parent)
-    : QWidget(parent), m_session(game, std::move(kind), *this)
-{
-    setObjectName(formName);
-    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttonRow(form.buttons));
+    layout->addSpacing(6);
+    layout->addWidget(fields);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 SequentialEditor::~SequentialEditor() = default;
+
+QLayout* SequentialEditor::buttonRow(const SequentialButtons& b)
+{
+    using Step = void (SequentialSession::*)();
+    auto button = [this](const char* name, const QString& caption, Step step) {
+        auto* pb = new QPushButton(caption, this);
+        pb->setObjectName(QString::fromLatin1(name));
+        pb->setAutoDefault(false);
+        connect(pb, &QPushButton::clicked, this, [this, step] { (m_session.*step)(); });
+        return pb;
+    };
+    auto* row = new QHBoxLayout;
+    if (b.gotoBox) {
+        row->addWidget(button("cmdGoto", QStringLiteral("&Goto"), &SequentialSession::gotoRecord));
+        if (!b.gotoCaption.isEmpty())
+            row->addWidget(new QLabel(b.gotoCaption, this));
+        m_goto = new QLineEdit(this);
+        m_goto->setObjectName(QStringLiteral("txtGoto"));
+        m_goto->setMaxLength(b.gotoLimit);
+        const int x = m_goto->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        m_goto->setFixedWidth(m_goto->sizeHint().width() - 17 * x + b.gotoChars * x);
+        m_goto->setText(b.gotoDefault);
+        connect(m_goto, &QLineEdit::returnPressed, this, [this] { m_session.gotoRecord(); });
+        row->addWidget(m_goto);
+        row->addSpacing(12);
+    }
+    for (SequentialButtons::Step step : b.steps) {
+        switch (step) {
+        case SequentialButtons::Step::First:
+            row->addWidget(button("cmdFirst", QStringLiteral("&First"), &SequentialSession::first));
+            break;
+        case SequentialButtons::Step::Previous:
+            row->addWidget(button("cmdPrevious", QStringLiteral("&Previous"), &SequentialSession::previous));
+            break;
+        case SequentialButtons::Step::Next:
+            row->addWidget(button("cmdNext", QStringLiteral("&Next"), &SequentialSession::next));
+            break;
+        case SequentialButtons::Step::Last:
+            row->addWidget(button("cmdLast", QStringLiteral("&Last"), &SequentialSession::last));
+            break;
+        }
+    }
+    row->addStretch(1);
+    row->addWidget(button("cmdInsert", QStringLiteral("&Insert"), &SequentialSession::insert));
+    row->addWidget(button("cmdDelete", QStringLiteral("&Delete"), &SequentialSession::remove));
+    row->addWidget(button("cmdSave", QStringLiteral("&Save"), &SequentialSession::save));
+    if (b.discard)
+        row->addWidget(button("cmdDiscard", QStringLiteral("Dis&card"), &SequentialSession::discard));
+    for (const QString& name : b.hidden) {
+        QWidget* unused = name.startsWith(QLatin1String("cmd")) ? static_cast<QWidget*>(new QPushButton(this))
+                                                                  : static_cast<QWidget*>(new QLineEdit(this));
+        unused->setObjectName(name);
+        unused->hide();
+    }
+    return row;
+}
 
 void SequentialEditor::load()
 {
     m_session.load();
 }
 
-QPushButton* SequentialEditor::button(const QString& name, const QString& caption)
+void SequentialEditor::showRecord(const WorkingRecord& record)
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (const Step step = stepOf(name))
-        connect(b, &QPushButton::clicked, this, [this, step] { (m_session.*step)(); });
-    return b;
+    m_bindings.show(record);
+    setRecordModified(false);
 }
 
-QLineEdit* SequentialEditor::textBox(const QString& name, int limit, int shownChars)
+void SequentialEditor::copyToRecord(WorkingRecord& record)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    if (limit > 0)
-        box->setMaxLength(limit);
-    // QLineEdit's own hint is 17 'x' wide plus its margins.
-    const QFontMetrics fm = box->fontMetrics();
-    const int x = fm.horizontalAdvance(QLatin1Char('x'));
-    const int width = box->sizeHint().width() - 17 * x + shownChars * x;
-    // Short boxes keep their width; the long text boxes take the row.
-    if (shownChars < WideBox)
-        box->setFixedWidth(width);
-    else
-        box->setMinimumWidth(width);
-    // Disabled boxes show record values: keep them as legible as the rest.
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
-    box->setPalette(palette);
-    m_boxes.insert(name, box);
-    m_limits.insert(name, limit);
-    return box;
+    m_bindings.store(record, m_game.prompter());
 }
 
-QLabel* SequentialEditor::label(const QString& text, bool bold)
+std::string SequentialEditor::fieldText(std::string_view field) const
 {
-    auto* l = new QLabel(text, this);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
+    const auto it = m_fieldBoxes.find(std::string(field));
+    return it == m_fieldBoxes.end() ? std::string() : storedBytes(it->second->text());
+}
+
+std::string SequentialEditor::gotoText() const
+{
+    return m_goto ? storedBytes(m_goto->text()) : std::string();
+}
+
+void SequentialEditor::setRecordModified(bool modified)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!frame->windowTitle().contains(QLatin1String("[*]")))
+            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+        frame->setWindowModified(modified);
     }
-    return l;
-}
-
-void SequentialEditor::setFixedLayout(QLayout* layout)
-{
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setLayout(layout);
-}
-
-std::string SequentialEditor::controlText(std::string_view control) const
-{
-    const QLineEdit* box =
-        m_boxes.value(QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
-    return box ? stored(box->text()) : std::string();
-}
-
-void SequentialEditor::setControlText(std::string_view control, std::string_view bytes)
-{
-    const QString name = QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size()));
-    QLineEdit* box = m_boxes.value(name);
-    if (!box)
-        return;
-    const QString text = shown(bytes);
-    // The limit is for typing: a longer stored value must show, and save, whole.
-    const int limit = m_limits.value(name);
-    if (limit > 0)
-        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    box->setText(text);
-    box->setCursorPosition(0);
+    m_modified = modified;
 }
 
 void SequentialEditor::closeEvent(QCloseEvent* event)

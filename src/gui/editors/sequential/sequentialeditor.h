@@ -2,57 +2,79 @@
 
 #include "core/editing/sequentialsession.h"
 #include "core/editing/sequentialview.h"
+#include "gui/editors/form/bindingtable.h"
+#include "gui/editors/form/formfield.h"
 
-#include <QHash>
+#include <QString>
 #include <QWidget>
 
-class QLabel;
-class QLayout;
+#include <vector>
+
 class QLineEdit;
-class QPushButton;
 
 namespace gvt {
 
 class Game;
+class Navigator;
 
-// The window of a sequential editor: a fixed-size child window whose
-// controls carry their names as objectName. The buttons named after the
-// steps (cmdGoto, cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdInsert,
-// cmdDelete, cmdSave, cmdDiscard) run them; the record behaviour is the
-// session's. Each editor lays out its own controls.
+// The button row of a sequential editor: the goto box (when the editor has
+// one) and the steps in the order they stand; Insert, Delete, Save and
+// Discard follow on the right. Steps an editor does not offer may still
+// exist as hidden, inert controls, for the names a window is known by.
+struct SequentialButtons {
+    enum class Step { First, Previous, Next, Last };
+    bool gotoBox = true;
+    QString gotoCaption; // a label between the Goto button and its box
+    int gotoLimit = 5;
+    int gotoChars = 7;
+    QString gotoDefault;
+    std::vector<Step> steps{Step::First, Step::Previous, Step::Next, Step::Last};
+    bool discard = true;
+    QStringList hidden; // objectNames of hidden, inert controls
+};
+
+// The declaration of a sequential editor window.
+struct SequentialForm {
+    QString formName;
+    QString caption;
+    SequentialButtons buttons;
+    FormTable fields;
+};
+
+// The window of a sequential editor: a fixed-size child window built from
+// its declaration, whose record behaviour is the session's.
 class SequentialEditor : public QWidget, public SequentialView {
     Q_OBJECT
   public:
+    SequentialEditor(Game& game, Navigator* navigator, SequentialKind kind, const SequentialForm& form,
+                     QWidget* parent = nullptr);
     ~SequentialEditor() override;
 
     // The opening read; run once the window is built.
     void load();
     SequentialSession& session() { return m_session; }
+    // Whether the shown record has typed, unsaved changes.
+    bool recordModified() const { return m_modified; }
 
-    std::string controlText(std::string_view control) const override;
-    void setControlText(std::string_view control, std::string_view bytes) override;
+    void showRecord(const WorkingRecord& record) override;
+    void copyToRecord(WorkingRecord& record) override;
+    std::string fieldText(std::string_view field) const override;
+    std::string gotoText() const override;
 
   protected:
-    SequentialEditor(Game& game, SequentialKind kind, const QString& formName, const QString& caption,
-                     QWidget* parent);
-
-    // A button; one named after a step runs it when clicked.
-    QPushButton* button(const QString& name, const QString& caption);
-    // A text box whose typing stops at `limit` characters (0: none), wide
-    // enough to show `shownChars`. A stored value longer than the limit still
-    // shows whole.
-    QLineEdit* textBox(const QString& name, int limit, int shownChars);
-    QLabel* label(const QString& text, bool bold = false);
-    // Sets the window's layout; the window keeps the size the layout asks for.
-    void setFixedLayout(QLayout* layout);
-
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
+    QLayout* buttonRow(const SequentialButtons& buttons);
+    void setRecordModified(bool modified);
+
+    Game& m_game;
     SequentialSession m_session;
-    QHash<QString, QLineEdit*> m_boxes;
-    QHash<QString, int> m_limits;
+    BindingTable m_bindings;
+    std::map<std::string, QLineEdit*> m_fieldBoxes;
+    QLineEdit* m_goto = nullptr;
+    bool m_modified = false;
 };
 
 } // namespace gvt

@@ -1,4 +1,4 @@
-#include "gui/editors/list/storedtext.h"
+#include "gui/editors/form/storedtext.h"
 
 #include "core/base/charset.h"
 

@@ -1,4 +1,4 @@
-#include "gui/editors/list/choicebinding.h"
+#include "gui/editors/form/choicebinding.h"
 
 #include "core/records/workingrecord.h"
 

@@ -1,4 +1,4 @@
-#include "gui/editors/list/checkbinding.h"
+#include "gui/editors/form/checkbinding.h"
 
 #include "core/records/workingrecord.h"
 

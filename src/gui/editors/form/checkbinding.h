@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/editors/list/controlbinding.h"
+#include "gui/editors/form/controlbinding.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/shownas.h"
-#include "gui/editors/list/controlbinding.h"
+#include "gui/editors/form/controlbinding.h"
 
 #include <memory>
 #include <string_view>
@@ -26,6 +26,7 @@ class BindingTable {
     void check(QCheckBox* box, std::string_view field);
     void add(std::unique_ptr<ControlBinding> binding);
     int fieldIndex(std::string_view field) const;
+    const RecordLayout& layout() const { return m_layout; }
 
     void show(const WorkingRecord& record);
     void store(WorkingRecord& record, Prompter& prompter);

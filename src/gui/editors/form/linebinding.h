@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/shownas.h"
-#include "gui/editors/list/controlbinding.h"
+#include "gui/editors/form/controlbinding.h"
 
 class QLineEdit;
 

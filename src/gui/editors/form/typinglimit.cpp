@@ -1,4 +1,4 @@
-#include "gui/editors/list/typinglimit.h"
+#include "gui/editors/form/typinglimit.h"
 
 #include <QLineEdit>
 #include <QVariant>

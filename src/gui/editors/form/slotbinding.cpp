@@ -1,10 +1,10 @@
-#include "gui/editors/list/slotbinding.h"
+#include "gui/editors/form/slotbinding.h"
 
 #include "core/base/codecs.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/abilityslot.h"
-#include "gui/editors/list/storedtext.h"
-#include "gui/editors/list/typinglimit.h"
+#include "gui/editors/form/storedtext.h"
+#include "gui/editors/form/typinglimit.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
-#include "gui/editors/list/bindingtable.h"
+#include "gui/editors/form/bindingtable.h"
 
 #include "core/records/recordlayout.h"
-#include "gui/editors/list/checkbinding.h"
-#include "gui/editors/list/choicebinding.h"
-#include "gui/editors/list/linebinding.h"
+#include "gui/editors/form/checkbinding.h"
+#include "gui/editors/form/choicebinding.h"
+#include "gui/editors/form/linebinding.h"
 
 namespace gvt {
 

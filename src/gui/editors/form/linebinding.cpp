@@ -1,7 +1,7 @@
-#include "gui/editors/list/linebinding.h"
+#include "gui/editors/form/linebinding.h"
 
-#include "gui/editors/list/storedtext.h"
-#include "gui/editors/list/typinglimit.h"
+#include "gui/editors/form/storedtext.h"
+#include "gui/editors/form/typinglimit.h"
 
 #include <QLineEdit>
 

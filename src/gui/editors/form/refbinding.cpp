@@ -1,0 +1,88 @@
+#include "gui/editors/form/refbinding.h"
+
+#include "core/base/codecs.h"
+#include "core/base/prompter.h"
+#include "core/base/runtimeerror.h"
+#include "core/game/game.h"
+#include "core/records/workingrecord.h"
+#include "gui/editors/form/storedtext.h"
+#include "gui/editors/form/typinglimit.h"
+#include "gui/shell/navigator.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gvt {
+
+namespace {
+// A looked-up name as a display box shows it.
+QString lookedUp(const std::string& name)
+{
+    QString s = shownText(cutAtNul(name));
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+} // namespace
+
+RefBinding::RefBinding(Game& game, const FormField& field, int fieldIndex, QLineEdit* number, QLineEdit* name,
+                       QPushButton* jumpButton, Navigator* navigator)
+    : m_game(game), m_target(field.target), m_lookup(field.lookup), m_field(fieldIndex), m_as(field.as),
+      m_stored(field.stored), m_jump16(field.jump16), m_number(number), m_name(name), m_navigator(navigator)
+{
+    if (!jumpButton)
+        return;
+    jumpButton->setEnabled(m_navigator && m_navigator->canOpen(m_target));
+    QObject::connect(jumpButton, &QPushButton::clicked, jumpButton, [this] { jump(); });
+}
+
+void RefBinding::show(const WorkingRecord& record)
+{
+    setShownText(m_number, shownText(shownValue(record, m_field, m_as)));
+    lookUp(record.integer(m_field));
+}
+
+void RefBinding::store(WorkingRecord& record, Prompter& prompter)
+{
+    if (m_stored)
+        storeTyped(record, m_field, m_as, storedBytes(m_number->text()), prompter);
+}
+
+bool RefBinding::shownNumber(std::int32_t& number) const
+{
+    try {
+        const double v = leadingValue(storedBytes(m_number->text()));
+        if (v < -2147483648.0 || v > 4294967295.0)
+            return false;
+        number = static_cast<std::int32_t>(static_cast<std::int64_t>(v));
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+void RefBinding::refresh()
+{
+    if (std::int32_t number = 0; shownNumber(number))
+        lookUp(number);
+}
+
+void RefBinding::lookUp(std::int32_t number)
+{
+    if (m_name && m_lookup)
+        setShownText(m_name, lookedUp(m_lookup(m_game, number)));
+}
+
+void RefBinding::jump()
+{
+    guarded(m_game.prompter(), [&] {
+        const double value = leadingValue(storedBytes(m_number->text()));
+        const double low = m_jump16 ? -32768.0 : -2147483648.0;
+        const double high = m_jump16 ? 32767.0 : 4294967295.0;
+        if (value < low || value > high)
+            throw RuntimeError(rterr::Overflow);
+        m_navigator->open(m_target, value);
+    });
+}
+
+} // namespace gvt

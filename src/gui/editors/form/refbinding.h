@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gui/editors/form/formfield.h"
+#include "gui/editors/form/controlbinding.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace gvt {
+
+class Navigator;
+
+// A reference field: the number box bound to its field, the name of the
+// record it numbers looked up beside it, and a jump button that opens that
+// record's editor. The jump is disabled while no such editor exists.
+class RefBinding : public ControlBinding {
+  public:
+    RefBinding(Game& game, const FormField& field, int fieldIndex, QLineEdit* number, QLineEdit* name,
+               QPushButton* jump, Navigator* navigator);
+
+    void show(const WorkingRecord& record) override;
+    void store(WorkingRecord& record, Prompter& prompter) override;
+    // Looks the shown number up again (the record it names may have changed).
+    void refresh();
+    FileId target() const { return m_target; }
+    // The number shown, or nothing when the box holds no whole number.
+    bool shownNumber(std::int32_t& number) const;
+
+  private:
+    void lookUp(std::int32_t number);
+    void jump();
+
+    Game& m_game;
+    FileId m_target;
+    FormField::Lookup m_lookup;
+    int m_field;
+    ShownAs m_as;
+    bool m_stored;
+    bool m_jump16;
+    QLineEdit* m_number;
+    QLineEdit* m_name;
+    Navigator* m_navigator;
+};
+
+} // namespace gvt
