@@ -1,0 +1,116 @@
+// What every editor built from a form table shares: jumps through the
+// navigator, the modified mark, list editors that grow with their window.
+#include "gui/shell/mainwindow.h"
+#include "support/editorharness.h"
+#include "support/screenshot.h"
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+using namespace gvt;
+
+namespace {
+
+struct ItemWindow : test::EditorHarness {
+    ItemWindow() : EditorHarness("mnuEditItem", "frmItem") { open(); }
+    QMdiSubWindow* frame() { return t.mainWindow().subWindow(QStringLiteral("frmItem")); }
+    QPushButton* button(const QString& name) { return w->findChild<QPushButton*>(name); }
+};
+
+} // namespace
+
+class TstForms : public QObject {
+    Q_OBJECT
+  private slots:
+    void jumpsToEditorsNotBuiltAreDisabled();
+    void theNavigatorOpensAnEditorOnARecord();
+    void typedChangesMarkTheWindowUntilSaved();
+    void aListEditorGrowsWithItsWindow();
+    void sequentialEditorsMarkTypedChanges();
+};
+
+void TstForms::jumpsToEditorsNotBuiltAreDisabled()
+{
+    ItemWindow e;
+    for (int k = 0; k < 5; ++k) {
+        QPushButton* negate = e.button(QStringLiteral("cmdEditNegate(%1)").arg(k));
+        QVERIFY(negate);
+        QVERIFY2(!negate->isEnabled(), "no Spell editor to jump to");
+    }
+    for (const char* name : {"cmdEditHitMsg", "cmdEditReadMsg", "cmdEditMissMsg", "cmdEditDestructMsg"})
+        QVERIFY2(e.button(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(!e.t.mainWindow().navigator().canOpen(FileId::Spell));
+    QVERIFY(!e.t.mainWindow().navigator().open(FileId::Spell, 1));
+    QVERIFY(e.messages().empty());
+}
+
+void TstForms::theNavigatorOpensAnEditorOnARecord()
+{
+    ItemWindow e;
+    Navigator& nav = e.t.mainWindow().navigator();
+    QVERIFY(nav.open(FileId::Message, 3));
+    QWidget* messages = e.t.mainWindow().window(QStringLiteral("frmMessage"));
+    QVERIFY(messages);
+    QCOMPARE(messages->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("3"));
+    QCOMPARE(e.t.mainWindow().mdiArea()->currentSubWindow(), e.t.mainWindow().subWindow(QStringLiteral("frmMessage")));
+
+    QVERIFY(nav.open(FileId::Item, 4));
+    QCOMPARE(e.text("txtNumber"), QStringLiteral("4"));
+    QCOMPARE(e.t.mainWindow().mdiArea()->currentSubWindow(), e.frame());
+    QVERIFY(e.messages().empty());
+}
+
+void TstForms::typedChangesMarkTheWindowUntilSaved()
+{
+    ItemWindow e;
+    QVERIFY(e.frame());
+    QVERIFY(!e.frame()->isWindowModified());
+    e.type("txtWeight", QStringLiteral("12"));
+    QVERIFY(e.frame()->isWindowModified());
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Item Editor"));
+    e.click("cmdSave");
+    QVERIFY(!e.frame()->isWindowModified());
+
+    // A change by choice list and by check box marks it too; a move clears it.
+    auto* list = e.w->findChild<QListWidget*>(QStringLiteral("lstDatabase"));
+    QTest::mouseClick(e.w->findChild<QCheckBox*>(QStringLiteral("chkGettable")), Qt::LeftButton);
+    QVERIFY(e.frame()->isWindowModified());
+    list->setCurrentRow(2);
+    QVERIFY(!e.frame()->isWindowModified());
+}
+
+void TstForms::aListEditorGrowsWithItsWindow()
+{
+    ItemWindow e;
+    QMdiSubWindow* frame = e.frame();
+    auto* list = e.w->findChild<QListWidget*>(QStringLiteral("lstDatabase"));
+    QVERIFY(frame->windowFlags() & Qt::WindowMaximizeButtonHint || !(frame->windowFlags() & Qt::CustomizeWindowHint));
+    const QSize before = frame->size();
+    const int listBefore = list->height();
+    e.t.mainWindow().resize(1600, 1200);
+    frame->resize(before + QSize(200, 300));
+    QCoreApplication::processEvents();
+    QCOMPARE(frame->size(), before + QSize(200, 300));
+    QVERIFY2(list->height() >= listBefore + 250, qPrintable(QString::number(list->height())));
+    test::saveScreenshot(*frame, QStringLiteral("item-enlarged"));
+}
+
+void TstForms::sequentialEditorsMarkTypedChanges()
+{
+    test::EditorHarness e("mnuEditMessage", "frmMessage");
+    e.open();
+    QMdiSubWindow* frame = e.t.mainWindow().subWindow(QStringLiteral("frmMessage"));
+    e.type("txtMessageLine1", QStringLiteral("changed"));
+    QVERIFY(frame->isWindowModified());
+    e.click("cmdNext");
+    QVERIFY(!frame->isWindowModified());
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Message Editor"));
+}
+
+QTEST_MAIN(TstForms)
+#include "tst_forms.moc"
