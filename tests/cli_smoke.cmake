@@ -27,6 +27,13 @@ if(ini MATCHES "${WORK}/game")
   message(FATAL_ERROR "--game was written into the settings file")
 endif()
 
+# The deep check finds nothing on the intact game, and a damaged file in the
+# empty folder below (one line per missing file, exit 1).
+run_cli(0 out check --deep ${S})
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "check --deep found problems in the intact demo game:\n${out}")
+endif()
+
 run_cli(0 out dump items ${S})
 if(NOT out MATCHES "^\\[\n  {\"Number\": 1, \"Game Limit\": ")
   message(FATAL_ERROR "dump items starts wrongly:\n${out}")
@@ -45,4 +52,11 @@ list(LENGTH asked n)
 if(NOT n EQUAL 12)
   message(FATAL_ERROR "expected twelve questions:\n${out}")
 endif()
+run_cli(1 out check --deep --settings "${WORK}/settings.ini" --game "${WORK}/empty")
+string(REGEX MATCHALL ": the file is missing\n" missing "${out}")
+list(LENGTH missing n)
+if(NOT n EQUAL 12)
+  message(FATAL_ERROR "check --deep reported ${n} missing files:\n${out}")
+endif()
+
 run_cli(2 out dump potions ${S})

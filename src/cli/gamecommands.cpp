@@ -4,6 +4,7 @@
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
 #include "core/game/game.h"
+#include "core/game/gamecheck.h"
 #include "core/storage/recordmanager.h"
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
@@ -91,8 +92,25 @@ int demo(const Options& opts, CliPrompter&)
     return 0;
 }
 
+// Reads every game file through and reports each problem on a line of its
+// own; writes nothing, not even the settings file.
+int deepCheck(const Options& opts)
+{
+    auto settings = settingsFor(opts);
+    const std::vector<std::string> problems = deepCheckGame(*settings);
+    for (const std::string& line : problems)
+        std::cout << line << "\n";
+    std::cerr << (problems.empty() ? std::string("No problems found")
+                                   : std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
+                                         " found")
+              << " in the game files.\n";
+    return problems.empty() ? 0 : 1;
+}
+
 int check(const Options& opts, CliPrompter& prompter)
 {
+    if (opts.flag("deep"))
+        return deepCheck(opts);
     auto settings = settingsFor(opts);
     if (!settings->fileExists())
         settings->createDefaults();
@@ -111,7 +129,11 @@ int check(const Options& opts, CliPrompter& prompter)
         } else {
             ++failed;
         }
-        std::cout << f.path << "\t" << game.openStatus(id) << "\t" << count << "\n";
+        std::cout << f.path << "\t" << game.openStatus(id) << "\t" << count;
+        // Why a file was refused, when its status alone does not say.
+        if (!game.openProblem(id).empty())
+            std::cout << "\t" << game.openProblem(id);
+        std::cout << "\n";
     }
     game.closeAll();
     return failed ? 1 : 0;

@@ -295,7 +295,7 @@ TEST_P(EveryTool, AFailingUpdateShowsItsTextAndLeavesTheFileAsItWas)
 TEST_P(EveryTool, AFailingReadEndsThePassWithoutWritingTheRecordBefore)
 {
     fill();
-    // A row longer than the record buffer cannot be read.
+    // A row longer than the record is damage and cannot be read.
     RawFile(path(GetParam().file)).exec("UPDATE data_t SET data = data || zeroblob(4096) WHERE key_0 = 3");
     const auto before = allRows(GetParam().file);
     answerInputs();
@@ -303,7 +303,7 @@ TEST_P(EveryTool, AFailingReadEndsThePassWithoutWritingTheRecordBefore)
     EXPECT_FALSE(run());
     std::string text = GetParam().firstFailure;
     text.replace(text.find("BGETFIRST"), 9, "BGETNEXT");
-    EXPECT_EQ(messages(), std::vector<std::string>{text + "Data Buffer Length (22)"});
+    EXPECT_EQ(messages(), std::vector<std::string>{text + "Disk I/O Error (2)"});
     EXPECT_EQ(allRows(GetParam().file), before);
     EXPECT_EQ(hookCalls.back(), "on");
 }

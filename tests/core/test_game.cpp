@@ -7,8 +7,10 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 using namespace gvt;
@@ -229,4 +231,103 @@ TEST_F(GameTest, TextblockLookupFollowsLinksAndStopsOnACycle)
     EXPECT_EQ(GetTextblock(*game, 3), "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
     EXPECT_EQ(GetTextblock(*game, 4), "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
     EXPECT_THROW(GetTextblock(*game, 40000), RuntimeError);
+}
+
+TEST_F(GameTest, ALookupLeavesTheEditorsPositionAndWorkingRecordAlone)
+{
+    createAll();
+    open();
+    for (std::int32_t n = 1; n <= 3; ++n)
+        insert(FileId::Item, [n](WorkingRecord& r) {
+            r.setInteger("Number", n);
+            r.setText("Name", "Item " + std::to_string(n));
+        });
+    DatFile& items = game->file(FileId::Item);
+    std::int32_t two = 2;
+    ASSERT_EQ(items.call(game->recordManager(), op::GetEqual, &two, 4), status::Ok);
+    game->rowToRecord(FileId::Item);
+    const std::vector<std::uint8_t> buffer = items.buffer;
+
+    EXPECT_EQ(GetItemName(*game, 3).substr(0, 6), "Item 3");
+    EXPECT_EQ(GetItemName(*game, 9), "ITEM NOT IN DATABASE!");
+
+    EXPECT_EQ(game->record(RecordKind::Item).integer("Number"), 2);
+    EXPECT_TRUE(items.buffer == buffer);
+    // The editor's next record follows its own, not the one looked up.
+    ASSERT_EQ(items.call(game->recordManager(), op::GetNext), status::Ok);
+    game->rowToRecord(FileId::Item);
+    EXPECT_EQ(game->record(RecordKind::Item).integer("Number"), 3);
+    ASSERT_EQ(items.call(game->recordManager(), op::GetPrevious), status::Ok);
+    ASSERT_EQ(items.call(game->recordManager(), op::GetPrevious), status::Ok);
+    game->rowToRecord(FileId::Item);
+    EXPECT_EQ(game->record(RecordKind::Item).integer("Number"), 1);
+    // A look-up sees what the editor saved.
+    game->record(RecordKind::Item).setText("Name", "Renamed");
+    game->recordToRow(FileId::Item);
+    ASSERT_EQ(items.call(game->recordManager(), op::Update), status::Ok);
+    EXPECT_EQ(GetItemName(*game, 1).substr(0, 7), "Renamed");
+}
+
+TEST_F(GameTest, ALongGameFolderOpensAndAPathTheSystemCannotNameIsAnInvalidLocation)
+{
+    // A real folder of 252 characters: its file paths pass 255 bytes.
+    std::filesystem::path folder = dir.path();
+    while (folder.string().size() < 252)
+        folder /= std::string(std::min<std::size_t>(60, 252 - folder.string().size() + 1), 'f');
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(folder.string().size(), 252u);
+    const std::string gamePath = folder.string() + "/";
+    {
+        RecordManager rm;
+        for (int i = 0; i < FileCount; ++i) {
+            const auto id = static_cast<FileId>(i);
+            ASSERT_EQ(createGameFile(rm, gamePath + "wcc" + fileDef(id).suffix, id), status::Ok);
+        }
+    }
+    settings->write("Settings", "WGPath", gamePath);
+    open();
+    EXPECT_TRUE(prompter.shown.empty());
+    for (int i = 0; i < FileCount; ++i)
+        EXPECT_TRUE(game->isOpen(static_cast<FileId>(i))) << i;
+    game->closeAll();
+
+    // A folder name longer than any file name can be.
+    const std::string unnameable = dir.folder() + std::string(300, 'x') + "/";
+    settings->write("Settings", "WGPath", unnameable);
+    prompter.answerNo();
+    Game g(*settings, prompter);
+    g.openAll();
+    EXPECT_EQ(g.openStatus(FileId::Race), status::InvalidLocation);
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question),
+              std::vector<std::string>{openMessage("Race", unnameable + "wccrace2.dat", "Invalid Location (11)")});
+}
+
+TEST_F(GameTest, AGameFileThatCannotHoldItsRecordsIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"variable-length flag", "UPDATE metadata_t SET variable_length_records = 1",
+         "the file is marked as holding variable-length records; game files hold fixed-length ones"},
+        {"record length shorter than the record", "UPDATE metadata_t SET record_length = 8",
+         "record length 8 is shorter than the 756 bytes of a Monster record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        createAll();
+        sqlite3* h = nullptr;
+        sqlite3_open((dir.path() / "WCCKNMS2.DB").c_str(), &h);
+        ASSERT_EQ(sqlite3_exec(h, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+        prompter.setDefaultYesNo(true);
+        open();
+        EXPECT_EQ(game->openStatus(FileId::Monster), status::NotAGameFile);
+        EXPECT_EQ(game->openProblem(FileId::Monster), c.problem);
+        EXPECT_TRUE(game->isOpen(FileId::Spell));
+        game->closeAll();
+        game.reset();
+    }
 }

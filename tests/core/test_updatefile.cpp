@@ -270,10 +270,10 @@ TEST_F(UpdateFileTest, AFileThatCannotBeReadToItsEndKeepsTheOldFile)
         const char* message; // shown after the prefix
     };
     const Case cases[] = {
-        {"first record", "UPDATE data_t SET data = data || zeroblob(4096) WHERE key_0 = 1",
-         "Update file, BGETFIRST, wccmsg2.dat, Error: Data Buffer Length (22)"},
-        {"a later record", "UPDATE data_t SET data = data || zeroblob(4096) WHERE key_0 = 2",
-         "Update file, BGETNEXT, wccmsg2.dat, Error: Data Buffer Length (22)"},
+        {"first record", "UPDATE data_t SET data = CAST(data || zeroblob(4096) AS BLOB) WHERE key_0 = 1",
+         "Update file, BGETFIRST, wccmsg2.dat, Error: Disk I/O Error (2)"},
+        {"a later record", "UPDATE data_t SET data = CAST(data || zeroblob(4096) AS BLOB) WHERE key_0 = 2",
+         "Update file, BGETNEXT, wccmsg2.dat, Error: Disk I/O Error (2)"},
     };
     fillGame();
     writeOldUpdateFile();
@@ -398,4 +398,50 @@ TEST_F(UpdateFileTest, TheCallLettersNameTheFile)
               "NOTE: This will also take anywhere from 1-10 minutes.");
     EXPECT_EQ(storedRows(dir.folder() + "WABUPDA2.DB").size(), 1u);
     EXPECT_FALSE(fs::exists(updateDb()));
+}
+
+TEST_F(UpdateFileTest, EachFileIsCopiedFromOneSnapshotWhileAnotherProgramWrites)
+{
+    for (std::int32_t n = 1; n <= 300; ++n)
+        addNumbered(FileId::Item, n, 0x51);
+    // Halfway through the items, another program rewrites every item.
+    int writerResult = -1;
+    prompter.onEvents = [&] {
+        if (writerResult != -1 || prompter.progress.panels[1] != "wccitem2.dat" ||
+            prompter.progress.panels[2] != "150")
+            return;
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(RecordManager::storagePath(path(FileId::Item)).c_str(), &h, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        std::vector<std::pair<std::int64_t, Bytes>> rows;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(h, "SELECT id, data FROM data_t", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 1));
+            rows.emplace_back(sqlite3_column_int64(s, 0), Bytes(p, p + sqlite3_column_bytes(s, 1)));
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(h, "UPDATE data_t SET data = ? WHERE id = ?", -1, &s, nullptr);
+        for (auto& [id, data] : rows) {
+            data[100] = 0x99;
+            sqlite3_bind_blob(s, 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(s, 2, id);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        writerResult = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+    };
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    ASSERT_NE(writerResult, -1) << "the writer ran";
+    const auto rows = storedRows(updateDb());
+    ASSERT_EQ(rows.size(), 300u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i][8 + 100], rows[0][8 + 100]) << "items from two versions of the file";
+    }
 }

@@ -594,7 +594,7 @@ void TstItemEditor::failingReadEndsTheFill()
     e.t.mainWindow().startUp();
     e.open();
     QCOMPARE(e.prompter().messages(),
-             std::vector<std::string>{"LoadItem, BGETNEXT, Item, Error: Data Buffer Length (22)"});
+             std::vector<std::string>{"LoadItem, BGETNEXT, Item, Error: Disk I/O Error (2)"});
     QCOMPARE(e.list()->count(), 9);
     QCOMPARE(e.shownNumber(), 1);
 }

@@ -1,6 +1,7 @@
 #include "core/game/datfile.h"
 
 #include <array>
+#include <vector>
 
 namespace gvt {
 
@@ -28,12 +29,23 @@ const FileDef& fileDef(FileId id)
 
 DatFile::DatFile(const FileDef& def) : buffer(def.capacity, 0), m_def(&def) {}
 
-int DatFile::call(RecordManager& rm, int operation, const void* key, int keyLength)
+int DatFile::call(RecordManager& rm, int operation)
+{
+    return call(rm, operation, static_cast<void*>(keyArea.data()), static_cast<int>(keyArea.size()));
+}
+
+int DatFile::call(RecordManager& rm, int operation, void* key, int keyLength)
 {
     std::uint32_t length = capacity();
-    if (key)
-        return rm.call(operation, pos, buffer.data(), length, const_cast<void*>(key), keyLength, 0);
-    return rm.call(operation, pos, buffer.data(), length, keyArea.data(), 255, 0);
+    return rm.call(operation, pos, buffer.data(), length, key, keyLength, 0);
+}
+
+int DatFile::call(RecordManager& rm, int operation, const void* key, int keyLength)
+{
+    std::vector<std::uint8_t> copy;
+    if (key && keyLength > 0)
+        copy.assign(static_cast<const std::uint8_t*>(key), static_cast<const std::uint8_t*>(key) + keyLength);
+    return call(rm, operation, copy.empty() ? nullptr : static_cast<void*>(copy.data()), keyLength);
 }
 
 } // namespace gvt

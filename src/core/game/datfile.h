@@ -39,9 +39,13 @@ class DatFile {
     std::vector<std::uint8_t> buffer; // capacity bytes
     std::array<std::uint8_t, 256> keyArea{};
 
-    // One call with the record buffer at full capacity. `key` null means the
-    // key area (key length 255).
-    int call(RecordManager& rm, int operation, const void* key = nullptr, int keyLength = 255);
+    // One call with the record buffer at full capacity and the key area.
+    int call(RecordManager& rm, int operation);
+    // The same with a key buffer of the caller's, `keyLength` its true size;
+    // a fetch writes the key found into it.
+    int call(RecordManager& rm, int operation, void* key, int keyLength);
+    // A key the caller keeps as it is: the record manager works on a copy.
+    int call(RecordManager& rm, int operation, const void* key, int keyLength);
 
   private:
     const FileDef* m_def;

@@ -1,6 +1,7 @@
 #include "core/game/game.h"
 
 #include "core/base/codecs.h"
+#include "core/game/gamefilekeys.h"
 #include "core/game/lookups.h"
 #include "core/base/prompter.h"
 #include "core/storage/status.h"
@@ -25,6 +26,19 @@ bool unsafeCallLetters(const std::string& letters)
     });
 }
 
+// Refuses (closes) a file that opened but cannot hold its kind's records.
+bool fileLayoutRefused(DatFile& f, RecordManager& rm, std::string& problem)
+{
+    FileInfo info;
+    if (rm.fileLayout(f.pos, info) != status::Ok)
+        return false;
+    problem = gameFileLayoutProblem(f.id(), info.recordLength, info.variableLength);
+    if (problem.empty())
+        return false;
+    f.call(rm, op::Close);
+    return true;
+}
+
 std::string trimRight(std::string s)
 {
     while (!s.empty() && s.back() == ' ')
@@ -40,7 +54,13 @@ Game::Game(Settings& settings, Prompter& prompter) : m_settings(settings), m_pro
         m_files.push_back(std::make_unique<DatFile>(fileDef(static_cast<FileId>(i))));
     for (int i = 0; i < RecordKindCount; ++i)
         m_records.push_back(std::make_unique<WorkingRecord>(layoutOf(static_cast<RecordKind>(i))));
+    for (int i = 0; i < FileCount; ++i) {
+        const FileDef& def = fileDef(static_cast<FileId>(i));
+        m_lookupFiles.push_back(std::make_unique<DatFile>(def));
+        m_lookupRecords.push_back(std::make_unique<WorkingRecord>(layoutOf(def.record)));
+    }
     m_openStatus.fill(status::FileNotOpen);
+    m_lookupStatus.fill(status::FileNotOpen);
     resetTextblockKey();
 }
 
@@ -60,6 +80,37 @@ void Game::rowToRecord(FileId id)
 void Game::recordToRow(FileId id)
 {
     record(fileDef(id).record).toRow(file(id).buffer.data());
+}
+
+DatFile& Game::lookupFile(FileId id, int* openStatus)
+{
+    const auto i = static_cast<std::size_t>(id);
+    DatFile& f = *m_lookupFiles[i];
+    // The look-up position lives as long as the file's own: a file closed
+    // meanwhile is closed for look-ups too.
+    const PositionBlock closed{};
+    const bool mainOpen = m_open[i] && m_files[i]->pos.bytes != closed.bytes;
+    if (!mainOpen && m_lookupStatus[i] == status::Ok) {
+        f.call(m_rm, op::Close);
+        m_lookupStatus[i] = status::FileNotOpen;
+    }
+    if (m_lookupStatus[i] != status::Ok && mainOpen) {
+        const DatFile& main = *m_files[i];
+        f.path = main.path;
+        std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
+        key.push_back(0);
+        m_lookupStatus[i] = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
+    }
+    if (openStatus)
+        *openStatus = mainOpen ? m_lookupStatus[i] : status::FileNotOpen;
+    return f;
+}
+
+WorkingRecord& Game::lookupRecord(FileId id)
+{
+    WorkingRecord& rec = *m_lookupRecords[static_cast<std::size_t>(id)];
+    rec.fromRow(m_lookupFiles[static_cast<std::size_t>(id)]->buffer.data());
+    return rec;
 }
 
 bool Game::openAll()
@@ -98,8 +149,16 @@ bool Game::openFiles()
             f.path.clear();
         } else {
             f.path = m_gamePath + "w" + m_callLetters + f.def().suffix;
-            std::memcpy(f.keyArea.data(), f.path.data(), std::min<std::size_t>(f.path.size(), 255));
-            st = f.call(m_rm, op::Open);
+            // The key area carries the path when it fits; a longer path goes
+            // in a key buffer of its own size, never cut.
+            std::memcpy(f.keyArea.data(), f.path.data(), std::min(f.path.size(), f.keyArea.size() - 1));
+            std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
+            key.resize(std::max(key.size() + 1, f.keyArea.size()), 0);
+            st = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
+            if (st == status::Ok && fileLayoutRefused(f, m_rm, m_openProblem[static_cast<std::size_t>(i)]))
+                st = status::NotAGameFile;
+            else if (st != status::Ok)
+                m_openProblem[static_cast<std::size_t>(i)] = m_rm.openProblem();
         }
         m_openStatus[static_cast<std::size_t>(i)] = st;
         m_open[static_cast<std::size_t>(i)] = st == status::Ok;
@@ -110,8 +169,7 @@ bool Game::openFiles()
                 guarded(m_prompter, [&] { LoadClassArray(*this); });
             continue;
         }
-        std::string shown(reinterpret_cast<const char*>(f.keyArea.data()), 255);
-        shown = trimRight(removeChar(shown, std::string(1, '\0')));
+        std::string shown = trimRight(removeChar(f.path, std::string(1, '\0')));
         const std::string text = std::string("Form_Load, BOPEN, ") + f.kindWord() + ", Error: " + shown +
                                  "\r\n\r\n" + statusText(st) + "\r\n\r\nContinue Loading?";
         if (!m_prompter.askYesNo(text) && f.id() != FileId::Bank)
@@ -124,6 +182,12 @@ void Game::closeAll()
 {
     for (auto& f : m_files)
         f->call(m_rm, op::Close);
+    for (std::size_t i = 0; i < m_lookupFiles.size(); ++i)
+        if (m_lookupStatus[i] == status::Ok)
+            m_lookupFiles[i]->call(m_rm, op::Close);
+    m_lookupStatus.fill(status::FileNotOpen);
+    for (auto& problem : m_openProblem)
+        problem.clear();
     m_open.fill(false);
     m_openStatus.fill(status::FileNotOpen);
     PositionBlock none;

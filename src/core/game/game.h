@@ -78,6 +78,15 @@ class Game {
     AbilityDatabase* abilities() { return m_abilities; }
     void setAbilities(AbilityDatabase* abilities) { m_abilities = abilities; }
 
+    // The file's second position, with a record buffer and working record of
+    // its own, for name look-ups: they never move an editor's position or
+    // working record. Opened on first use; its open status when that failed.
+    DatFile& lookupFile(FileId id, int* openStatus);
+    WorkingRecord& lookupRecord(FileId id);
+    // Why the file's open failed beyond its status (a damaged record length,
+    // a key outside the record, ...); empty when the status says it all.
+    const std::string& openProblem(FileId id) const { return m_openProblem[static_cast<std::size_t>(id)]; }
+
     // Converts the file's record buffer into its kind's working record and back.
     void rowToRecord(FileId id);
     void recordToRow(FileId id);
@@ -93,6 +102,10 @@ class Game {
     std::array<FieldMap, RecordKindCount> m_maps;
     std::array<bool, FileCount> m_open{};
     std::array<int, FileCount> m_openStatus{};
+    std::array<std::string, FileCount> m_openProblem;
+    std::vector<std::unique_ptr<DatFile>> m_lookupFiles;
+    std::vector<std::unique_ptr<WorkingRecord>> m_lookupRecords;
+    std::array<int, FileCount> m_lookupStatus{};
     std::string m_callLetters{"cc"};
     std::string m_gamePath;
     NameArray m_raceNames, m_classNames;

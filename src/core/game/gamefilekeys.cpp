@@ -50,6 +50,17 @@ int gameFileRecordLength(FileId id)
     return static_cast<int>(layoutOf(fileDef(id).record).packedLength());
 }
 
+std::string gameFileLayoutProblem(FileId id, std::int64_t recordLength, bool variableLength)
+{
+    if (variableLength)
+        return "the file is marked as holding variable-length records; game files hold fixed-length ones";
+    const int rowLength = gameFileRecordLength(id);
+    if (recordLength < rowLength)
+        return "record length " + std::to_string(recordLength) + " is shorter than the " +
+               std::to_string(rowLength) + " bytes of a " + fileDef(id).kindWord + " record";
+    return {};
+}
+
 int createGameFile(RecordManager& rm, const std::string& path, FileId id)
 {
     auto definition = RecordManager::createDefinition(gameFileRecordLength(id), 4096, gameFileKey(id));

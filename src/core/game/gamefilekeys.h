@@ -3,6 +3,7 @@
 #include "core/game/datfile.h"
 #include "core/storage/recordmanager.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace gvt {
 std::vector<KeySegment> gameFileKey(FileId id);
 // The packed row length, which is each game file's record length.
 int gameFileRecordLength(FileId id);
+// What is wrong with a game file of this record length and record kind
+// (fixed or variable length); empty when it can be used. A game file holds
+// fixed-length records of at least its kind's packed row: a file that says
+// otherwise would have its rows padded, or its fields cut off, by a write.
+std::string gameFileLayoutProblem(FileId id, std::int64_t recordLength, bool variableLength);
 // Creates an empty game file at `path` (a game file path such as
 // ".../wccitem2.dat"); returns the record manager's status.
 int createGameFile(RecordManager& rm, const std::string& path, FileId id);

@@ -12,24 +12,33 @@ namespace gvt {
 
 namespace {
 
-// Fetches by a bare number and returns the named field of the found record.
+// Get equal through the file's look-up position, which no editor uses.
+int fetchForLookup(Game& game, FileId id, void* key, int keyLength)
+{
+    int st = status::Ok;
+    DatFile& f = game.lookupFile(id, &st);
+    if (st != status::Ok)
+        return st;
+    return f.call(game.recordManager(), op::GetEqual, key, keyLength);
+}
+
+// Fetches by a bare number (its low `keyLength` bytes, 4 or 2) and returns
+// the named field of the found record.
 std::string lookup(Game& game, FileId id, std::int32_t number, int keyLength, const char* field,
                    const char* notFound, const char* routine)
 {
     if (number == 0)
         return "none";
-    DatFile& f = game.file(id);
     std::uint8_t key[4];
     std::memcpy(key, &number, 4);
-    int st = f.call(game.recordManager(), op::GetEqual, key, keyLength);
+    int st = fetchForLookup(game, id, key, keyLength);
     if (st == status::KeyNotFound)
         return notFound;
     if (st != status::Ok) {
         game.prompter().message(std::string("Function ") + routine + ", BGETEQUAL, Error: " + statusText(st));
         return {};
     }
-    game.rowToRecord(id);
-    return game.record(fileDef(id).record).text(field);
+    return game.lookupRecord(id).text(field);
 }
 
 void loadNames(Game& game, FileId id, NameArray& names, const char* loader, const char* kind)
@@ -67,7 +76,7 @@ void loadNames(Game& game, FileId id, NameArray& names, const char* loader, cons
 
 std::string GetMonsterName(Game& game, std::int32_t number)
 {
-    return lookup(game, FileId::Monster, number, 255, "Name", "Monster NOT IN DATABASE!", "GetMonsterName");
+    return lookup(game, FileId::Monster, number, 4, "Name", "Monster NOT IN DATABASE!", "GetMonsterName");
 }
 
 std::string GetItemName(Game& game, std::int32_t number)
@@ -95,20 +104,19 @@ std::string GetMessageName(Game& game, std::int32_t number, int line)
 {
     if (number == 0)
         return "none";
-    DatFile& f = game.file(FileId::Message);
     std::uint8_t key[255] = {};
     std::memcpy(key, &number, 4);
-    int st = f.call(game.recordManager(), op::GetEqual, key, 255);
+    int st = fetchForLookup(game, FileId::Message, key, sizeof key);
     if (st == status::KeyNotFound)
         return "MSG NOT IN DATABASE!";
     if (st != status::Ok) {
         game.prompter().message("Function GetMessageName, BGETEQUAL, Error: " + statusText(st));
         return {};
     }
-    game.rowToRecord(FileId::Message);
+    const WorkingRecord& rec = game.lookupRecord(FileId::Message);
     if (line < 1 || line > 3)
         return {};
-    return game.record(RecordKind::Message).text("Line " + std::to_string(line));
+    return rec.text("Line " + std::to_string(line));
 }
 
 std::string GetTextblock(Game& game, std::int32_t number)
@@ -116,8 +124,7 @@ std::string GetTextblock(Game& game, std::int32_t number)
     if (number == 0)
         return "none";
     const char* notFound = "TEXTBLOCK (or LinkTo) NOT IN DATABASE!";
-    DatFile& f = game.file(FileId::Textblock);
-    WorkingRecord& rec = game.record(RecordKind::Textblock);
+    std::string data;
     auto& key = game.textblockKey();
     // A chain that comes back to a block already visited never ends.
     std::set<std::int32_t> visited;
@@ -131,20 +138,21 @@ std::string GetTextblock(Game& game, std::int32_t number)
         std::memcpy(key.data() + 16, &n16, 2);
         std::uint8_t buffer[255] = {};
         std::memcpy(buffer, key.data(), key.size());
-        int st = f.call(game.recordManager(), op::GetEqual, buffer, 255);
+        int st = fetchForLookup(game, FileId::Textblock, buffer, sizeof buffer);
         if (st == status::KeyNotFound)
             return notFound;
         if (st != status::Ok) {
             game.prompter().message("Function GetTextblock, BGETEQUAL, Error: " + statusText(st));
             return {};
         }
-        game.rowToRecord(FileId::Textblock);
+        const WorkingRecord& rec = game.lookupRecord(FileId::Textblock);
         const std::int32_t link = rec.integer("LinkTo");
-        if (link == 0)
+        if (link == 0) {
+            data = rec.text("Data").substr(0, 60);
             break;
+        }
         number = link;
     }
-    const std::string data = rec.text("Data").substr(0, 60);
     std::string out;
     for (char c : data) {
         auto b = static_cast<unsigned char>(c);
@@ -161,10 +169,9 @@ std::string GetRoomName(Game& game, std::int32_t map, std::int32_t room)
     std::memcpy(key.data() + 4, &room, 4);
     std::uint8_t buffer[255] = {};
     std::memcpy(buffer, key.data(), key.size());
-    if (game.file(FileId::Room).call(game.recordManager(), op::GetEqual, buffer, 255) != status::Ok)
+    if (fetchForLookup(game, FileId::Room, buffer, sizeof buffer) != status::Ok)
         return "ROOM DOESN'T EXIST";
-    game.rowToRecord(FileId::Room);
-    return game.record(RecordKind::Room).text("Name");
+    return game.lookupRecord(FileId::Room).text("Name");
 }
 
 void LoadRaceArray(Game& game)

@@ -10,8 +10,9 @@ class Game;
 // Names behind the numbers by which records point at one another. Each
 // returns the stored name at its full width (trailing spaces and NULs kept),
 // "none" for number 0, a fixed text when the record is missing, and empty
-// text after showing a message on any other failure. Each moves the file's
-// position and working record to the record looked up.
+// text after showing a message on any other failure. Each reads through
+// the file's look-up position, so an editor's position, record buffer and
+// working record stay as they were.
 std::string GetMonsterName(Game& game, std::int32_t number);
 std::string GetItemName(Game& game, std::int32_t number);
 std::string GetShopName(Game& game, std::int32_t number);

@@ -5,6 +5,7 @@
 #include "core/storage/status.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -42,14 +43,38 @@ std::string upper(std::string s)
     return s;
 }
 
-// The path held in a key buffer: its bytes up to the first NUL.
-std::string pathFromKey(const void* keyBuffer, int keyLength)
+// The path held in a key buffer: its bytes up to the first NUL. A buffer
+// without one holds a path cut to the buffer's size, which names some other
+// place: `fits` is false then.
+std::string pathFromKey(const void* keyBuffer, int keyLength, bool* fits = nullptr)
 {
+    if (fits)
+        *fits = true;
     if (!keyBuffer || keyLength <= 0)
         return {};
     const auto* p = static_cast<const char*>(keyBuffer);
     const auto* nul = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(keyLength)));
+    if (!nul && fits)
+        *fits = false;
     return std::string(p, nul ? static_cast<std::size_t>(nul - p) : static_cast<std::size_t>(keyLength));
+}
+
+// Whether the system can name the path at all: within its path length, and
+// every name in it within the longest file name.
+bool systemCanName(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end - start > NAME_MAX)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 // The entry of `dir` named `name` without regard to case, if any.
@@ -101,9 +126,16 @@ SqliteRecordFile* RecordManager::fileFor(const PositionBlock& pos)
 
 int RecordManager::open(PositionBlock& pos, const void* keyBuffer, int keyLength)
 {
-    const std::string path = pathFromKey(keyBuffer, keyLength);
+    m_openProblem.clear();
+    bool fits = true;
+    const std::string path = pathFromKey(keyBuffer, keyLength, &fits);
     if (path.empty())
         return status::FileNotFound;
+    if (!fits || !systemCanName(path)) {
+        m_openProblem = fits ? "the path is longer than the system allows"
+                             : "the path does not fit the key buffer it was passed in";
+        return status::InvalidLocation;
+    }
     fs::path p(path);
     fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
     std::error_code ec;
@@ -119,7 +151,7 @@ int RecordManager::open(PositionBlock& pos, const void* keyBuffer, int keyLength
         return status::FileNotFound;
     }
     std::unique_ptr<SqliteRecordFile> file;
-    int st = SqliteRecordFile::open(db, m_busyTimeoutMs, file);
+    int st = SqliteRecordFile::open(db, m_busyTimeoutMs, file, &m_openProblem);
     if (st != status::Ok)
         return st;
     std::size_t slot = 0;
@@ -168,9 +200,12 @@ std::vector<std::uint8_t> RecordManager::createDefinition(int recordLength, int 
 
 int RecordManager::create(const void* data, std::uint32_t dataLength, const void* keyBuffer, int keyLength)
 {
-    const std::string path = pathFromKey(keyBuffer, keyLength);
+    bool fits = true;
+    const std::string path = pathFromKey(keyBuffer, keyLength, &fits);
     if (!data || dataLength < 16 || path.empty())
         return status::CreateError;
+    if (!fits || !systemCanName(path))
+        return status::InvalidLocation;
     const auto* b = static_cast<const std::uint8_t*>(data);
     const int recordLength = u16(b);
     const int pageSize = u16(b + 2);
@@ -284,10 +319,28 @@ int RecordManager::rollbackBatch(PositionBlock& pos)
     return f ? f->rollbackBatch() : status::FileNotOpen;
 }
 
+int RecordManager::beginSnapshot(PositionBlock& pos)
+{
+    SqliteRecordFile* f = fileFor(pos);
+    return f ? f->beginSnapshot() : status::FileNotOpen;
+}
+
+int RecordManager::endSnapshot(PositionBlock& pos)
+{
+    SqliteRecordFile* f = fileFor(pos);
+    return f ? f->endSnapshot() : status::FileNotOpen;
+}
+
 int RecordManager::fileInfo(const PositionBlock& pos, FileInfo& info)
 {
     SqliteRecordFile* f = fileFor(pos);
-    return f ? f->info(info) : status::FileNotOpen;
+    return f ? f->info(info, true) : status::FileNotOpen;
+}
+
+int RecordManager::fileLayout(const PositionBlock& pos, FileInfo& info)
+{
+    SqliteRecordFile* f = fileFor(pos);
+    return f ? f->info(info, false) : status::FileNotOpen;
 }
 
 } // namespace gvt

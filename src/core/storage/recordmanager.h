@@ -57,7 +57,19 @@ class RecordManager {
     int commitBatch(PositionBlock& pos);
     int rollbackBatch(PositionBlock& pos);
 
+    // Reads between begin and end see the file as it stood at begin (one read
+    // transaction); another program's writes wait until the end.
+    int beginSnapshot(PositionBlock& pos);
+    int endSnapshot(PositionBlock& pos);
+
     int fileInfo(const PositionBlock& pos, FileInfo& info);
+    // The same without counting the records (recordCount stays 0).
+    int fileLayout(const PositionBlock& pos, FileInfo& info);
+
+    // Why the last open refused a file, when its status alone does not say
+    // (a record length out of range, a key outside the record, ...); empty
+    // otherwise.
+    const std::string& openProblem() const { return m_openProblem; }
 
     // The file that stands for a game file's path: the upper-cased name with
     // the extension ".DB", looked up in the folder without regard to case.
@@ -83,6 +95,7 @@ class RecordManager {
     std::vector<std::uint32_t> m_serials;
     std::uint32_t m_nextSerial = 1;
     int m_busyTimeoutMs = 500;
+    std::string m_openProblem;
 };
 
 } // namespace gvt

@@ -3,6 +3,7 @@
 #include "core/storage/status.h"
 
 #include "core/storage/sqliteutil.h"
+#include "core/storage/storedlayout.h"
 
 #include <sqlite3.h>
 
@@ -18,9 +19,10 @@ using namespace sqlite;
 
 SqliteRecordFile::~SqliteRecordFile()
 {
-    if (m_inBatch)
+    if (m_inBatch || m_inSnapshot)
         execute("ROLLBACK");
-    for (sqlite3_stmt* s : {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete})
+    for (sqlite3_stmt* s : {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete,
+                            m_dataVersionStmt})
         sqlite3_finalize(s);
     for (sqlite3_stmt* s : m_maxKey)
         sqlite3_finalize(s);
@@ -54,9 +56,15 @@ int SqliteRecordFile::statusOf(int code) const
 }
 
 int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
-                           std::unique_ptr<SqliteRecordFile>& out)
+                           std::unique_ptr<SqliteRecordFile>& out, std::string* problem)
 {
     std::unique_ptr<SqliteRecordFile> f(new SqliteRecordFile);
+    std::error_code ec;
+    if (std::filesystem::exists(dbPath, ec) && !std::filesystem::is_regular_file(dbPath, ec)) {
+        if (problem)
+            *problem = "not a regular file";
+        return status::NotAGameFile;
+    }
     if (!writable(dbPath))
         return status::AccessDenied;
     int rc = sqlite3_open_v2(dbPath.c_str(), &f->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -64,8 +72,11 @@ int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
         return rc == SQLITE_CANTOPEN ? status::FileNotFound : status::IoError;
     sqlite3_extended_result_codes(f->m_db, 1);
     rc = f->load(busyTimeoutMs);
-    if (rc != status::Ok)
+    if (rc != status::Ok) {
+        if (problem)
+            *problem = f->m_problem;
         return rc;
+    }
     out = std::move(f);
     return status::Ok;
 }
@@ -101,63 +112,22 @@ int SqliteRecordFile::load(int busyTimeoutMs)
 
 int SqliteRecordFile::readSchema()
 {
-    {
-        Stmt q;
-        int rc =
-            sqlite3_prepare_v2(m_db,
-                               "SELECT record_length, page_length, variable_length_records, version, acs "
-                               "FROM metadata_t",
-                               -1, &q.s, nullptr);
-        if (rc != SQLITE_OK || sqlite3_step(q.s) != SQLITE_ROW)
-            return status::NotAGameFile;
-        m_recordLength = sqlite3_column_int(q.s, 0);
-        m_pageLength = sqlite3_column_int(q.s, 1);
-        m_variable = sqlite3_column_int(q.s, 2) != 0;
-        m_version = sqlite3_column_int(q.s, 3);
-        if (sqlite3_column_type(q.s, 4) == SQLITE_BLOB && sqlite3_column_bytes(q.s, 4) == 256) {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q.s, 4));
-            m_acs.assign(p, p + 256);
-        }
+    StoredLayout layout;
+    LayoutProblem problem;
+    if (!readStoredLayout(m_db, layout, problem)) {
+        m_problem = problem.text;
+        return problem.status;
     }
-    if ((m_version != 1 && m_version != 2) || m_recordLength <= 0)
-        return status::NotAGameFile;
-
-    std::map<int, std::vector<KeySegment>> byNumber;
-    {
-        Stmt q;
-        if (sqlite3_prepare_v2(m_db,
-                               "SELECT number, segment, attributes, data_type, offset, length, null_value "
-                               "FROM keys_t ORDER BY number, segment",
-                               -1, &q.s, nullptr) != SQLITE_OK)
-            return status::NotAGameFile;
-        int rc;
-        while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-            KeySegment s;
-            s.number = sqlite3_column_int(q.s, 0);
-            s.segment = sqlite3_column_int(q.s, 1);
-            s.attributes = sqlite3_column_int(q.s, 2);
-            s.dataType = sqlite3_column_int(q.s, 3);
-            s.offset = sqlite3_column_int(q.s, 4);
-            s.length = sqlite3_column_int(q.s, 5);
-            s.nullValue = sqlite3_column_int(q.s, 6);
-            if (s.offset < 0 || s.length <= 0 || s.offset + s.length > m_recordLength)
-                return status::NotAGameFile;
-            byNumber[s.number].push_back(s);
-        }
-        if (rc != SQLITE_DONE)
-            return status::NotAGameFile;
+    const std::vector<LayoutProblem> problems = judgeLayout(layout, &m_keys);
+    if (!problems.empty()) {
+        m_problem = problems.front().text;
+        return problems.front().status;
     }
-    int expected = 0;
-    for (auto& [number, segments] : byNumber) {
-        if (number != expected++)
-            return status::NotAGameFile;
-        std::string error;
-        KeyDefinition k = KeyDefinition::build(segments, &error);
-        if (!error.empty())
-            return status::NotAGameFile;
-        m_keys.push_back(std::move(k));
-    }
-
+    m_recordLength = static_cast<int>(layout.recordLength);
+    m_pageLength = static_cast<int>(std::clamp<std::int64_t>(layout.pageLength, 0, 0x7FFFFFFF));
+    m_variable = layout.variableLength != 0;
+    m_version = static_cast<int>(layout.version);
+    m_acs = layout.acs;
     return status::Ok;
 }
 
@@ -173,8 +143,10 @@ int SqliteRecordFile::prepareStatements()
     std::string cols;
     for (const auto& k : m_keys)
         cols += ", key_" + std::to_string(k.number());
-    if (prepare("SELECT data" + cols + " FROM data_t WHERE id = ?", &m_selectById) != SQLITE_OK)
+    if (prepare("SELECT data" + cols + " FROM data_t WHERE id = ?", &m_selectById) != SQLITE_OK) {
+        m_problem = "the data table or one of its key columns is missing";
         return status::NotAGameFile;
+    }
     if (!m_keys.empty() &&
         prepare("SELECT id, data FROM data_t WHERE key_0 IS ? ORDER BY id", &m_selectEqual) != SQLITE_OK)
         return status::NotAGameFile;
@@ -193,12 +165,16 @@ int SqliteRecordFile::prepareWrites()
         params += ", ?";
         sets += ", key_" + n + " = ?";
     }
+    // A fixed-length row of another length is damage: an update leaves it as
+    // it is instead of cutting or growing it.
+    const std::string sameLength =
+        m_variable ? std::string() : " AND length(data) = " + std::to_string(m_recordLength);
     std::vector<sqlite3_stmt*> maxKey(m_keys.size(), nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool ok = prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
-              prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?", &update) == SQLITE_OK &&
+              prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?" + sameLength, &update) == SQLITE_OK &&
               prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
     for (std::size_t i = 0; ok && i < m_keys.size(); ++i)
         if (m_keys[i].autoincrement())
@@ -251,7 +227,7 @@ int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, st
 {
     if (keyTooShort(keyLength))
         return status::KeyBufferTooShort;
-    if (int st = buildOrder(); st != status::Ok)
+    if (int st = currentOrder(); st != status::Ok)
         return st;
     if (m_order.empty())
         return status::EndOfFile;
@@ -262,7 +238,7 @@ int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std
 {
     if (keyTooShort(keyLength))
         return status::KeyBufferTooShort;
-    if (int st = buildOrder(); st != status::Ok)
+    if (int st = currentOrder(); st != status::Ok)
         return st;
     if (m_order.empty())
         return status::EndOfFile;
@@ -275,7 +251,7 @@ int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std
         return status::KeyBufferTooShort;
     if (!m_hasPosition)
         return status::NoCurrentRecord;
-    if (int st = buildOrder(); st != status::Ok)
+    if (int st = currentOrder(); st != status::Ok)
         return st;
     std::size_t i = lowerBound(m_posKey, m_posId);
     if (i < m_order.size() && m_order[i].id == m_posId && m_order[i].sortKey == m_posKey)
@@ -292,7 +268,7 @@ int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength,
         return status::KeyBufferTooShort;
     if (!m_hasPosition)
         return status::NoCurrentRecord;
-    if (int st = buildOrder(); st != status::Ok)
+    if (int st = currentOrder(); st != status::Ok)
         return st;
     std::size_t i = lowerBound(m_posKey, m_posId);
     if (i == 0)
@@ -321,6 +297,13 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 1));
         const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, 1));
+        if (n < rec.size() || (!m_variable && n != rec.size())) {
+            // The key column names this row, but its bytes are damaged.
+            found = true;
+            foundId = sqlite3_column_int64(s, 0);
+            delivered = status::IoError;
+            break;
+        }
         std::fill(rec.begin(), rec.end(), 0);
         if (p)
             std::memcpy(rec.data(), p, std::min(n, rec.size()));
@@ -420,7 +403,7 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
         return statusOf(rc);
     m_ahead.clear();
     if (sqlite3_changes(m_db) == 0)
-        return status::NoCurrentRecord;
+        return rowExists(m_posId) ? status::IoError : status::NoCurrentRecord;
     if (!m_keys.empty()) {
         std::string sortKey = m_keys.front().sortKeyFromRaw(m_keys.front().rawKey(rec.data()), acs());
         if (sortKey != m_posKey) {
@@ -430,6 +413,15 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
         }
     }
     return status::Ok;
+}
+
+bool SqliteRecordFile::rowExists(std::int64_t id)
+{
+    Stmt q;
+    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM data_t WHERE id = ?", -1, &q.s, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_int64(q.s, 1, id);
+    return sqlite3_step(q.s) == SQLITE_ROW;
 }
 
 int SqliteRecordFile::remove()
@@ -457,6 +449,8 @@ int SqliteRecordFile::beginBatch()
 {
     if (m_inBatch)
         return status::Ok;
+    if (m_inSnapshot)
+        return status::InvalidOperation;
     int rc = execute("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return statusOf(rc);
@@ -493,7 +487,41 @@ int SqliteRecordFile::rollbackBatch()
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
 }
 
-int SqliteRecordFile::info(FileInfo& out)
+int SqliteRecordFile::beginSnapshot()
+{
+    if (m_inSnapshot || m_inBatch)
+        return m_inSnapshot ? status::Ok : status::InvalidOperation;
+    int rc = execute("BEGIN");
+    if (rc != SQLITE_OK)
+        return statusOf(rc);
+    // The read lock is taken by the first read, here: the order is checked
+    // against the file as the snapshot sees it.
+    m_inSnapshot = true;
+    m_ahead.clear();
+    std::int64_t version = 0;
+    int st = dataVersion(version);
+    if (st == status::Ok && version != m_dataVersion) {
+        m_orderBuilt = false;
+        m_order.clear();
+    }
+    if (st == status::Ok)
+        st = buildOrder();
+    if (st != status::Ok)
+        endSnapshot();
+    return st;
+}
+
+int SqliteRecordFile::endSnapshot()
+{
+    if (!m_inSnapshot)
+        return status::Ok;
+    m_inSnapshot = false;
+    m_ahead.clear();
+    const int rc = execute("COMMIT");
+    return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
+int SqliteRecordFile::info(FileInfo& out, bool countRecords)
 {
     out = FileInfo{};
     out.recordLength = m_recordLength;
@@ -501,6 +529,8 @@ int SqliteRecordFile::info(FileInfo& out)
     out.variableLength = m_variable;
     for (const auto& k : m_keys)
         out.segments.insert(out.segments.end(), k.segments().begin(), k.segments().end());
+    if (!countRecords)
+        return status::Ok;
     Stmt q;
     int rc = sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM data_t", -1, &q.s, nullptr);
     if (rc == SQLITE_OK && (rc = sqlite3_step(q.s)) == SQLITE_ROW) {

@@ -22,7 +22,9 @@ class SqliteRecordFile {
     SqliteRecordFile& operator=(const SqliteRecordFile&) = delete;
 
     // Opens the database file (already resolved to its storage path).
-    static int open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out);
+    // `problem` receives what is wrong with a file the open refuses for its content.
+    static int open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out,
+                    std::string* problem = nullptr);
     // Writes a new database at dbPath (replacing any) from its record length and key segments.
     static int create(const std::string& dbPath, int recordLength, int pageLength, bool variableLength,
                       const std::vector<KeySegment>& segments);
@@ -40,7 +42,12 @@ class SqliteRecordFile {
     int commitBatch();
     int rollbackBatch();
 
-    int info(FileInfo& out);
+    // A run of reads that sees the file as it stood at its start: one read
+    // transaction, so another program's writes land before or after it.
+    int beginSnapshot();
+    int endSnapshot();
+
+    int info(FileInfo& out, bool countRecords);
 
   private:
     SqliteRecordFile() = default;
@@ -56,6 +63,12 @@ class SqliteRecordFile {
     int prepareStatements();
     int prepareWrites();
     int buildOrder();
+    int readOrder();
+    // The order, rebuilt first when another connection has changed the file.
+    int currentOrder();
+    int dataVersion(std::int64_t& out);
+    bool readAheadFresh() const;
+    bool rowExists(std::int64_t id);
     int deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,
                 std::uint8_t* key, int keyLength) const;
     int readRow(std::int64_t id, std::vector<std::uint8_t>& row);
@@ -75,6 +88,7 @@ class SqliteRecordFile {
     bool keyTooShort(int keyLength) const;
 
     sqlite3* m_db = nullptr;
+    std::string m_problem; // why the open refused the file
     int m_recordLength = 0;
     int m_version = 0;
     int m_pageLength = 4096;
@@ -91,6 +105,10 @@ class SqliteRecordFile {
     std::vector<sqlite3_stmt*> m_maxKey; // per key; null unless autoincrement
 
     bool m_orderBuilt = false;
+    // The file's data version when the order was built; another connection's
+    // commit changes it.
+    std::int64_t m_dataVersion = -1;
+    sqlite3_stmt* m_dataVersionStmt = nullptr;
     std::vector<Entry> m_order; // key 0 order: (sort key, id)
 
     // The position: the current record, or where a deleted one stood.
@@ -100,6 +118,7 @@ class SqliteRecordFile {
     std::int64_t m_posId = 0;
 
     bool m_inBatch = false;
+    bool m_inSnapshot = false;
 
     // Rows read ahead of a scan in one read transaction. They serve the
     // following fetches for a moment only, so an editor that waits between

@@ -42,11 +42,60 @@ void SqliteRecordFile::orderErase(const std::string& sortKey, std::int64_t id)
         m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+int SqliteRecordFile::dataVersion(std::int64_t& out)
+{
+    if (!m_dataVersionStmt && prepare("PRAGMA data_version", &m_dataVersionStmt) != SQLITE_OK)
+        return status::IoError;
+    const int rc = sqlite3_step(m_dataVersionStmt);
+    out = rc == SQLITE_ROW ? sqlite3_column_int64(m_dataVersionStmt, 0) : 0;
+    sqlite3_reset(m_dataVersionStmt);
+    return rc == SQLITE_ROW ? status::Ok : statusOf(rc);
+}
+
+bool SqliteRecordFile::readAheadFresh() const
+{
+    return !m_ahead.empty() && std::chrono::steady_clock::now() - m_aheadTime < ReadAheadLife;
+}
+
+int SqliteRecordFile::currentOrder()
+{
+    // Another program's commit changes the file's data version (our own
+    // writes do not: they keep the order up to date themselves). While a
+    // scan's read-ahead is fresh its order stands with it, so a scan asks
+    // once per run of rows rather than on every fetch. Nothing else can
+    // write during our own transaction.
+    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !readAheadFresh()) {
+        std::int64_t version = 0;
+        if (int st = dataVersion(version); st != status::Ok)
+            return st;
+        if (version != m_dataVersion) {
+            m_orderBuilt = false;
+            m_order.clear();
+            m_ahead.clear();
+        }
+    }
+    return buildOrder();
+}
+
 int SqliteRecordFile::buildOrder()
 {
     if (m_orderBuilt)
         return status::Ok;
     m_order.clear();
+    // The order and the data version it stands for are read in one transaction.
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    if (own && execute("BEGIN") != SQLITE_OK)
+        return status::IoError;
+    const int st = readOrder();
+    if (own)
+        execute("COMMIT");
+    return st;
+}
+
+int SqliteRecordFile::readOrder()
+{
+    if (int st = dataVersion(m_dataVersion); st != status::Ok)
+        return st;
     Stmt q;
     const bool fromColumn =
         !m_keys.empty() && (m_keys.front().columnKeepsOrder() || m_keys.front().segments().size() > 1);
@@ -86,6 +135,12 @@ int SqliteRecordFile::buildOrder()
 int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data,
                               std::uint32_t& dataLength, std::uint8_t* key, int keyLength) const
 {
+    // A row shorter than the record, or a fixed-length row longer than it, is
+    // damage: delivering it would leave another record's bytes in the buffer
+    // or hand over bytes no record holds.
+    const auto recordLength = static_cast<std::size_t>(m_recordLength);
+    if (!row || n < recordLength || (!m_variable && n != recordLength))
+        return status::IoError;
     if (dataLength < n)
         return status::DataBufferTooShort;
     if (n > 0)
@@ -93,13 +148,6 @@ int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8
     dataLength = static_cast<std::uint32_t>(n);
     if (key && !m_keys.empty()) {
         const KeyDefinition& k0 = m_keys.front();
-        // A short (variable-length) row reads its missing key bytes as zeros.
-        std::vector<std::uint8_t> padded;
-        if (n < static_cast<std::size_t>(m_recordLength)) {
-            padded.assign(static_cast<std::size_t>(m_recordLength), 0);
-            std::memcpy(padded.data(), row, n);
-            row = padded.data();
-        }
         const std::string raw = k0.rawKey(row);
         std::memcpy(key, raw.data(), std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
     }
@@ -139,7 +187,8 @@ void SqliteRecordFile::fillAhead(std::size_t index, int direction)
         first = index >= ReadAheadRows - 1 ? index - (ReadAheadRows - 1) : 0;
     // One read transaction for the whole run of rows: the file's lock is taken
     // and its change counter checked once instead of once per row.
-    if (execute("BEGIN") != SQLITE_OK)
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    if (own && execute("BEGIN") != SQLITE_OK)
         return;
     std::vector<std::vector<std::uint8_t>> rows(last - first + 1);
     bool ok = true;
@@ -165,7 +214,8 @@ void SqliteRecordFile::fillAhead(std::size_t index, int direction)
         for (std::size_t i = first; ok && i <= last; ++i)
             ok = readRow(m_order[i].id, rows[i - first]) == status::Ok;
     }
-    execute("COMMIT");
+    if (own)
+        execute("COMMIT");
     if (!ok)
         return;
     m_ahead = std::move(rows);

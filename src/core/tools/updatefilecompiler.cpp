@@ -101,6 +101,25 @@ struct UpdateFile {
     }
 };
 
+// A read snapshot of one file for as long as the scope lasts.
+struct SnapshotScope {
+    RecordManager& rm;
+    PositionBlock& pos;
+    int result;
+    SnapshotScope(RecordManager& manager, PositionBlock& p) : rm(manager), pos(p), result(manager.beginSnapshot(p))
+    {
+    }
+    ~SnapshotScope()
+    {
+        if (result == status::Ok)
+            rm.endSnapshot(pos);
+    }
+    SnapshotScope(const SnapshotScope&) = delete;
+    SnapshotScope& operator=(const SnapshotScope&) = delete;
+};
+
+constexpr int keyAreaLength = static_cast<int>(std::tuple_size_v<decltype(DatFile::keyArea)>);
+
 } // namespace
 
 std::span<const UpdateSource> updateSources()
@@ -194,9 +213,15 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
             put32(update->record.data() + 4, source.kind);
             std::fill(scratch.begin(), scratch.end(), 0);
 
+            // The whole pass reads one snapshot of the file: another program
+            // writing meanwhile lands wholly before or after it.
+            SnapshotScope snapshot(rm, file.pos);
             int operation = op::GetFirst;
             std::uint32_t length = source.dataLength;
-            int fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(), 255, 0);
+            int fetched = snapshot.result;
+            if (fetched == status::Ok)
+                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(), keyAreaLength,
+                                  0);
             while (fetched == status::Ok) {
                 put32(update->record.data(), sequence);
                 std::memcpy(update->record.data() + 8, scratch.data(), UpdateDataLength);
@@ -208,7 +233,8 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
                 std::fill(scratch.begin(), scratch.end(), 0);
                 operation = op::GetNext;
                 length = source.dataLength;
-                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(), 255, 0);
+                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(), keyAreaLength,
+                                  0);
                 ++sequence;
                 ++count;
                 prompter.progressPanel(2, std::to_string(count));
