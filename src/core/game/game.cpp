@@ -64,6 +64,7 @@ void Game::recordToRow(FileId id)
 
 bool Game::openAll()
 {
+    m_writes.clearJournal();
     // A failure in the ability database is reported there and loading goes on.
     if (m_beforeOpen)
         guarded(m_prompter, [&] { m_beforeOpen(*this); });
@@ -122,6 +123,7 @@ bool Game::openFiles()
 
 void Game::closeAll()
 {
+    m_writes.clearJournal();
     for (auto& f : m_files)
         f->call(m_rm, op::Close);
     m_open.fill(false);

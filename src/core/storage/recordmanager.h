@@ -58,6 +58,10 @@ class RecordManager {
     int rollbackBatch(PositionBlock& pos);
 
     int fileInfo(const PositionBlock& pos, FileInfo& info);
+    // The stored bytes of the file's current record and its key 0 bytes,
+    // read without moving the position (the write path keeps the row before
+    // and after each write).
+    int currentRow(const PositionBlock& pos, std::vector<std::uint8_t>& row, std::string& key0);
 
     // The file that stands for a game file's path: the upper-cased name with
     // the extension ".DB", looked up in the folder without regard to case.

@@ -41,6 +41,8 @@ class SqliteRecordFile {
     int rollbackBatch();
 
     int info(FileInfo& out);
+    // The stored row of the current record and its key 0 bytes.
+    int current(std::vector<std::uint8_t>& row, std::string& key0);
 
   private:
     SqliteRecordFile() = default;
