@@ -2,6 +2,7 @@
 
 #include "core/editing/listsession.h"
 #include "core/editing/listview.h"
+#include "core/game/changenotifier.h"
 #include "gui/editors/list/bindingtable.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ class ListEditor : public QWidget, public ListView {
     ListSession& session() { return m_session; }
     // Shows the record of that number (GotoItem and its like).
     void gotoNumber(std::int32_t number);
+    // Saves typed values of the shown record (Edit > Undo does so first);
+    // false when they could not be saved and stay in the controls.
+    Q_INVOKABLE bool saveShownRecord();
 
     // The jump of other editors: opens the editor `formName` when it is not
     // open, shows the record of that number and gives the window the focus.
@@ -76,6 +80,11 @@ class ListEditor : public QWidget, public ListView {
 
   private:
     void searchKeyReleased(const QKeyEvent& key);
+    // Another write to this file (an undo, another window) re-shows the
+    // shown record and, when records came or went, the list; never over
+    // typed, unsaved values.
+    void followChanges();
+    void applyChanges();
 
     Game& m_game;
     MainWindow& m_main;
@@ -87,6 +96,12 @@ class ListEditor : public QWidget, public ListView {
     std::vector<QString> m_searchNames;
     QString m_prefix;
     bool m_settingSelection = false;
+
+    ChangeNotifier::Subscription m_changes;
+    bool m_typed = false;
+    bool m_changeQueued = false;
+    bool m_reloadList = false;
+    bool m_reshow = false;
 };
 
 } // namespace gvt

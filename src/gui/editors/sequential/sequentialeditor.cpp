@@ -3,6 +3,7 @@
 #include "gui/editors/editorframe.h"
 
 #include "core/base/charset.h"
+#include "core/game/game.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -57,6 +58,7 @@ SequentialEditor::SequentialEditor(Game& game, SequentialKind kind, const QStrin
 {
     setObjectName(formName);
     setWindowTitle(caption);
+    m_game = &game;
 }
 
 SequentialEditor::~SequentialEditor() = default;
@@ -64,6 +66,45 @@ SequentialEditor::~SequentialEditor() = default;
 void SequentialEditor::load()
 {
     m_session.load();
+    followChanges();
+}
+
+bool SequentialEditor::saveShownRecord()
+{
+    // With nothing typed there is nothing to save; the save would only
+    // rewrite the stored bytes in the editor's own form, and so end the redo.
+    return !m_typed || !m_session.recordShown() || m_session.saveShown();
+}
+
+void SequentialEditor::followChanges()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    m_changes = m_game->notifier().subscribe([this](const RecordChange& change) {
+        const FileId file = m_session.kind().file;
+        if (change.file != file || change.kind == ChangeKind::Inserted || !m_session.recordShown())
+            return;
+        const auto shown = WritePath::numberOf(file, m_session.shownRecord().bytes());
+        if (change.number && shown && *change.number != *shown)
+            return;
+        if (change.kind == ChangeKind::Deleted && !(change.number && shown))
+            return;
+        // After the step that wrote has finished, which may be this window's own.
+        if (!std::exchange(m_changeQueued, true))
+            QMetaObject::invokeMethod(
+                this, [this, kind = change.kind] { applyChange(kind); }, Qt::QueuedConnection);
+    });
+}
+
+void SequentialEditor::applyChange(ChangeKind kind)
+{
+    m_changeQueued = false;
+    if (m_typed || !m_session.recordShown())
+        return;
+    if (kind == ChangeKind::Deleted)
+        m_session.load();
+    else
+        m_session.discard();
 }
 
 QPushButton* SequentialEditor::button(const QString& name, const QString& caption)
@@ -137,6 +178,7 @@ void SequentialEditor::setControlText(std::string_view control, std::string_view
         box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
     box->setText(text);
     box->setCursorPosition(0);
+    m_typed = false;
 }
 
 void SequentialEditor::closeEvent(QCloseEvent* event)

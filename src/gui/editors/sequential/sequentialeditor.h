@@ -2,6 +2,7 @@
 
 #include "core/editing/sequentialsession.h"
 #include "core/editing/sequentialview.h"
+#include "core/game/changenotifier.h"
 
 #include <QHash>
 #include <QWidget>
@@ -28,6 +29,9 @@ class SequentialEditor : public QWidget, public SequentialView {
     // The opening read; run once the window is built.
     void load();
     SequentialSession& session() { return m_session; }
+    // Saves typed values of the shown record (Edit > Undo does so first);
+    // false when they could not be saved and stay in the controls.
+    Q_INVOKABLE bool saveShownRecord();
 
     std::string controlText(std::string_view control) const override;
     void setControlText(std::string_view control, std::string_view bytes) override;
@@ -50,7 +54,16 @@ class SequentialEditor : public QWidget, public SequentialView {
     bool event(QEvent* event) override;
 
   private:
+    // Another write to the shown record (an undo, another window) shows it
+    // again; never over typed, unsaved values.
+    void followChanges();
+    void applyChange(ChangeKind kind);
+
     SequentialSession m_session;
+    Game* m_game = nullptr;
+    ChangeNotifier::Subscription m_changes;
+    bool m_typed = false;
+    bool m_changeQueued = false;
     QHash<QString, QLineEdit*> m_boxes;
     QHash<QString, int> m_limits;
 };
