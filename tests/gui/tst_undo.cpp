@@ -28,13 +28,13 @@ namespace {
 constexpr std::size_t kRow = 1070;
 using Row = std::vector<std::uint8_t>;
 
-// The item's stored row, read through a connection of its own, as another
-// program would see it.
-Row storedRow(TestGame& t, std::int32_t number)
+// A record's stored row (an item's unless the file says otherwise), read
+// through a connection of its own, as another program would see it.
+Row storedRow(TestGame& t, std::int32_t number, const char* suffix = "item2.dat")
 {
     sqlite3* db = nullptr;
     const std::string file =
-        RecordManager::storagePath(t.demoFolder() + "w" + t.game().callLetters() + "item2.dat");
+        RecordManager::storagePath(t.demoFolder() + "w" + t.game().callLetters() + suffix);
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT data FROM data_t WHERE key_0 = ?", -1, &s, nullptr);
@@ -127,6 +127,7 @@ class TstUndo : public QObject {
   private slots:
     void editUndoAfterASaveRestoresTheFileAndTheShownValue();
     void ctrlZInATextBoxUndoesTypingFirst();
+    void aSequentialEditorShowsTheRestoredRecord();
     void aFailedSaveKeepsTheListOnTheShownItem_data();
     void aFailedSaveKeepsTheListOnTheShownItem();
 };
@@ -194,6 +195,38 @@ void TstUndo::ctrlZInATextBoxUndoesTypingFirst()
     QCOMPARE(storedRow(e.t, 1), saved);
     QTRY_COMPARE(e.box("txtWeight")->text(), QStringLiteral("555"));
     QVERIFY(e.t.prompter().messages().empty());
+}
+
+void TstUndo::aSequentialEditorShowsTheRestoredRecord()
+{
+    TestGame t;
+    QWidget* w = t.mainWindow().openWindow(QStringLiteral("frmMessage"));
+    QVERIFY(w);
+    auto* line = w->findChild<QLineEdit*>(QStringLiteral("txtMessageLine1"));
+    const QString shownBefore = line->text();
+    const Row original = storedRow(t, 1, "msg2.dat");
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("Undone soon"));
+    w->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    QVERIFY(storedRow(t, 1, "msg2.dat") != original);
+
+    t.mainWindow().findChild<QAction*>(QStringLiteral("mnuUndo"))->trigger();
+    QCOMPARE(storedRow(t, 1, "msg2.dat"), original);
+    QTRY_COMPARE(line->text(), shownBefore);
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("1"));
+
+    // Typed values are saved first, as by any move, never shown over; being
+    // a new write, the save ends the redo.
+    line->end(false);
+    QTest::keyClicks(line, QStringLiteral("!"));
+    t.mainWindow().findChild<QAction*>(QStringLiteral("mnuRedo"))->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(line->text(), shownBefore + QStringLiteral("!"));
+    const Row typed = storedRow(t, 1, "msg2.dat");
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(typed.data()) + 4, shownBefore.size() + 1),
+             (shownBefore + QStringLiteral("!")).toLatin1());
+    QVERIFY(!t.mainWindow().undoHistory().canRedo());
 }
 
 void TstUndo::aFailedSaveKeepsTheListOnTheShownItem_data()
