@@ -2,12 +2,13 @@
 // same rows and writing the same bytes in one transaction.
 #include "benchworld.h"
 
+#include "core/base/prompter.h"
+#include "core/editing/undohistory.h"
 #include "core/game/datfile.h"
 #include "core/game/game.h"
-#include "core/base/prompter.h"
-#include "core/storage/recordmanager.h"
-#include "core/settings/settings.h"
 #include "core/records/recordlayout.h"
+#include "core/settings/settings.h"
+#include "core/storage/recordmanager.h"
 #include "core/tools/bulktools.h"
 #include "core/tools/toolhooks.h"
 #include "core/tools/updatefilecompiler.h"
@@ -262,6 +263,48 @@ void BM_ResetLastKilledTimes_RawSqlite(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ResetLastKilledTimes_RawSqlite)->Unit(benchmark::kMillisecond);
+
+// Undoing a whole bulk run (one step, one transaction) beside the run itself.
+// Each iteration runs the tool and undoes it, so every one starts from the
+// same world; only the half named is timed.
+void undoBeside(benchmark::State& state, bool timeTheUndo)
+{
+    OpenGame g;
+    UndoHistory history(*g.game);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        if (timeTheUndo)
+            state.PauseTiming();
+        if (!runMultiplyAllExp(*g.game, g.prompter, ToolHooks{})) {
+            state.SkipWithError(g.prompter.lastMessage.c_str());
+            break;
+        }
+        rows = history.bytes();
+        if (timeTheUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        if (!history.undo()) {
+            state.SkipWithError(g.prompter.lastMessage.c_str());
+            break;
+        }
+        if (!timeTheUndo)
+            state.ResumeTiming();
+    }
+    state.counters["history MB"] = static_cast<double>(rows) / (1024.0 * 1024.0);
+}
+
+void BM_BulkRunWithHistory(benchmark::State& state)
+{
+    undoBeside(state, false);
+}
+BENCHMARK(BM_BulkRunWithHistory)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5);
+
+void BM_UndoBulkRun(benchmark::State& state)
+{
+    undoBeside(state, true);
+}
+BENCHMARK(BM_UndoBulkRun)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5);
 
 void BM_CompileUpdateFile(benchmark::State& state)
 {

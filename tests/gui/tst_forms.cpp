@@ -1,10 +1,13 @@
 // What every editor built from a form table shares: jumps through the
 // navigator, the modified mark, list editors that grow with their window.
+#include "core/editing/undohistory.h"
 #include "gui/shell/mainwindow.h"
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 
 #include <QtTest>
+
+#include <QAction>
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -32,6 +35,8 @@ class TstForms : public QObject {
     void typedChangesMarkTheWindowUntilSaved();
     void aListEditorGrowsWithItsWindow();
     void sequentialEditorsMarkTypedChanges();
+    void aRenameReachesEveryListAndNameBox();
+    void undoShowsTheRecordItRestored();
 };
 
 void TstForms::jumpsToEditorsNotBuiltAreDisabled()
@@ -110,6 +115,46 @@ void TstForms::sequentialEditorsMarkTypedChanges()
     e.click("cmdNext");
     QVERIFY(!frame->isWindowModified());
     QCOMPARE(e.w->windowTitle(), QStringLiteral("Message Editor"));
+}
+
+void TstForms::aRenameReachesEveryListAndNameBox()
+{
+    ItemWindow e;
+    auto* list = e.w->findChild<QListWidget*>(QStringLiteral("lstDatabase"));
+    // The item's hit message names message 2.
+    e.type("txtHitMsg", QStringLiteral("2"));
+    e.type("txtName", QStringLiteral("Renamed Blade"));
+    e.click("cmdSave");
+    QTRY_COMPARE(list->item(0)->text(), QStringLiteral("1   Renamed Blade"));
+
+    // Another window changes message 2: the item's name box follows.
+    QVERIFY(e.t.mainWindow().navigator().open(FileId::Message, 2));
+    QWidget* messages = e.t.mainWindow().window(QStringLiteral("frmMessage"));
+    auto* line = messages->findChild<QLineEdit*>(QStringLiteral("txtMessageLine1"));
+    line->setText(QStringLiteral("A brand new first line"));
+    QTest::mouseClick(messages->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    QTRY_COMPARE(e.text("txtHitMsgDisplay"), QStringLiteral("A brand new first line"));
+
+    // A change made by the undo history reaches the list too.
+    e.t.mainWindow().undoHistory().undo(); // the message
+    e.t.mainWindow().undoHistory().undo(); // the item
+    QTRY_VERIFY(list->item(0)->text() != QStringLiteral("1   Renamed Blade"));
+    QVERIFY(e.messages().empty());
+}
+
+void TstForms::undoShowsTheRecordItRestored()
+{
+    ItemWindow e;
+    const QString weight = e.text("txtWeight");
+    e.type("txtWeight", QStringLiteral("321"));
+    e.click("cmdSave");
+    QVERIFY(e.t.mainWindow().navigator().open(FileId::Item, 5));
+    QCOMPARE(e.text("txtNumber"), QStringLiteral("5"));
+
+    e.t.mainWindow().findChild<QAction*>(QStringLiteral("mnuUndo"))->trigger();
+    QTRY_COMPARE(e.text("txtNumber"), QStringLiteral("1"));
+    QCOMPARE(e.text("txtWeight"), weight);
+    QVERIFY(e.messages().empty());
 }
 
 QTEST_MAIN(TstForms)

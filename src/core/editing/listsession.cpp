@@ -81,6 +81,21 @@ std::vector<ListEntry> ListSession::readAll()
     return entries;
 }
 
+void ListSession::refreshEntries(std::int32_t number)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].number != number)
+            continue;
+        // A record that no longer reads keeps its entry as it was; the
+        // notice of its deletion reloads the list.
+        if (fetch(number) != status::Ok)
+            return;
+        const WorkingRecord& rec = record();
+        m_entries[i].name = cutAtNul(rec.text(m_kind.nameField), m_kind.nameWidth);
+        m_view.entryChanged(static_cast<int>(i), m_entries[i]);
+    }
+}
+
 void ListSession::load()
 {
     m_shown = false;
@@ -107,8 +122,10 @@ void ListSession::listClick()
 {
     const int wanted = m_view.selectedIndex();
     const bool ran = guarded(prompter(), [&] {
-        if (m_shown)
-            saveEntry(m_shownIndex);
+        if (!saveShown()) {
+            m_view.setSelectedIndex(shownIndex());
+            return;
+        }
         if (wanted < 0 || wanted >= static_cast<int>(m_entries.size()))
             return;
         if (const int st = fetch(m_entries[static_cast<std::size_t>(wanted)].number); st != status::Ok) {
@@ -139,16 +156,28 @@ ListSession::SaveResult ListSession::saveEntry(int index)
     const std::int32_t number = m_entries.at(static_cast<std::size_t>(index)).number;
     if (const int st = fetch(number); st != status::Ok) {
         report(m_kind.saveFetchText, st);
-        return SaveResult::FetchFailed;
+        return st == status::KeyNotFound ? SaveResult::Missing : SaveResult::FetchFailed;
     }
     m_view.copyToRecord(record());
     m_game.recordToRow(m_kind.file);
-    if (const int st = file().call(m_game.recordManager(), op::Update); st != status::Ok) {
+    if (!m_view.hasTypedChanges())
+        m_game.writes().markIncidental();
+    if (const int st = m_game.writes().write(file(), op::Update); st != status::Ok) {
         report(m_kind.saveUpdateText, st);
         return SaveResult::UpdateFailed;
     }
     display();
     return SaveResult::Saved;
+}
+
+bool ListSession::saveShown()
+{
+    if (!m_shown)
+        return true;
+    SaveResult r = SaveResult::FetchFailed;
+    if (!guarded(prompter(), [&] { r = saveEntry(m_shownIndex); }))
+        return false;
+    return r == SaveResult::Saved || r == SaveResult::Missing;
 }
 
 void ListSession::save()
@@ -183,8 +212,8 @@ void ListSession::discard()
 void ListSession::insert()
 {
     guarded(prompter(), [&] {
-        if (m_shown)
-            saveEntry(m_shownIndex);
+        if (!saveShown())
+            return;
         const std::string answer = prompter().input(std::string(m_kind.insertPrompt) + listtext::InsertHint,
                                                     m_kind.insertTitle, "0");
         if (answer.empty())
@@ -199,7 +228,7 @@ void ListSession::insert()
                     editorText(m_kind.newName,
                                rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
         m_game.recordToRow(m_kind.file);
-        if (const int st = file().call(m_game.recordManager(), op::Insert); st != status::Ok) {
+        if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {
             report(listtext::InsertError, st);
             return;
         }
@@ -213,7 +242,7 @@ void ListSession::remove()
         return;
     guarded(prompter(), [&] {
         const int index = m_shownIndex;
-        if (saveEntry(index) == SaveResult::FetchFailed)
+        if (const SaveResult r = saveEntry(index); r == SaveResult::FetchFailed || r == SaveResult::Missing)
             return;
         if (!prompter().askYesNo(m_kind.deleteQuestion, m_kind.deleteTitle))
             return;
@@ -221,7 +250,7 @@ void ListSession::remove()
         // windows move the file.
         int st = fetch(m_entries.at(static_cast<std::size_t>(index)).number);
         if (st == status::Ok)
-            st = file().call(m_game.recordManager(), op::Delete);
+            st = m_game.writes().write(file(), op::Delete);
         if (st != status::Ok) {
             report(listtext::DeleteError, st);
             return;

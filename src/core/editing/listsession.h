@@ -26,7 +26,9 @@ class WorkingRecord;
 // fetches its record again by number first.
 class ListSession {
   public:
-    enum class SaveResult { Saved, FetchFailed, UpdateFailed };
+    // Missing: the shown record is no longer in the file (another program
+    // deleted it), so there is nothing to keep the typed values for.
+    enum class SaveResult { Saved, Missing, FetchFailed, UpdateFailed };
 
     ListSession(Game& game, const ListKind& kind, ListView& view);
 
@@ -41,14 +43,19 @@ class ListSession {
     void load();
     // Selects an entry and runs the list click.
     void select(int index);
-    // The list click: the shown record saved, the selected one shown. A
-    // typed value that does not fit ends it with the selection put back.
+    // The list click: the shown record saved, the selected one shown. A save
+    // that fails (a typed value that does not fit, a file another program
+    // holds) ends it with the selection put back and the typed values kept.
     void listClick();
+    // Reads the name of every entry of that number again after its record
+    // changed, and tells the view. Nothing is shown or saved.
+    void refreshEntries(std::int32_t number);
     // Selects the first entry of that number; nothing happens without one.
     void gotoNumber(std::int32_t number);
 
     void save();
     void discard();
+    // Saves the shown record first; a failed save stops it like a list click.
     void insert();
     void remove();
     // The closing steps: the shown record saved. False when a typed value
@@ -56,6 +63,11 @@ class ListSession {
     // put right or discarded. Any other failure has been shown and cannot be
     // put right by the user, so the window may close.
     bool close();
+
+    // The save that every move starts with (and Edit > Undo): the shown
+    // record saved, its failure shown. False when the move must stop, the
+    // typed values kept; true with nothing shown or the record gone.
+    bool saveShown();
 
     // The save routine on an entry. A typed value that does not fit throws
     // RuntimeError before anything is written.

@@ -23,7 +23,14 @@ class ListView {
   public:
     virtual ~ListView() = default;
 
+    // Whether the person typed into the shown record since it was shown. A
+    // save without is only the record laid out anew, which undo folds into
+    // the next change.
+    virtual bool hasTypedChanges() const { return true; }
+
     virtual void setEntries(const std::vector<ListEntry>& entries) = 0;
+    // One entry's text changed (its record was renamed).
+    virtual void entryChanged(int /*index*/, const ListEntry& /*entry*/) {}
     // The selected entry, -1 for none.
     virtual int selectedIndex() const = 0;
     // Moves the selection without running the list click.

@@ -64,7 +64,9 @@ bool SequentialSession::saveShown()
         m_game.rowToRecord(m_kind.file);
         m_view.copyToRecord(record());
         m_game.recordToRow(m_kind.file);
-        if (const int st = file().call(m_game.recordManager(), op::Update); st != status::Ok) {
+        if (!m_view.hasTypedChanges())
+            m_game.writes().markIncidental();
+        if (const int st = m_game.writes().write(file(), op::Update); st != status::Ok) {
             report(m_kind.texts.saveUpdate, st);
             return;
         }
@@ -171,7 +173,7 @@ void SequentialSession::insert()
         const InsertPlan plan = m_kind.prepareInsert(m_game, m_view);
         if (!plan.proceed)
             return;
-        if (const int st = file().call(m_game.recordManager(), op::Insert); st != status::Ok) {
+        if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {
             report(m_kind.texts.insert, st);
             return;
         }
@@ -194,7 +196,7 @@ void SequentialSession::remove()
             return;
         if (!prompter().askYesNo(m_kind.texts.deleteQuestion, m_kind.texts.deleteTitle))
             return;
-        if (const int st = file().call(m_game.recordManager(), op::Delete); st != status::Ok) {
+        if (const int st = m_game.writes().write(file(), op::Delete); st != status::Ok) {
             report(m_kind.texts.remove, st);
             return;
         }

@@ -29,6 +29,8 @@ class SequentialSession {
 
     const SequentialKind& kind() const { return m_kind; }
     bool recordShown() const { return m_shown; }
+    // The record as last shown.
+    const WorkingRecord& shownRecord() const { return m_shownRecord; }
 
     // The opening read: the first record, or the flag cleared.
     void load();

@@ -15,6 +15,11 @@ class SequentialView {
   public:
     virtual ~SequentialView() = default;
 
+    // Whether the person typed into the shown record since it was shown. A
+    // save without is only the record laid out anew, which undo folds into
+    // the next change.
+    virtual bool hasTypedChanges() const { return true; }
+
     // The display routine: every field into its control, stored values shown
     // whole whatever a box's typing limit.
     virtual void showRecord(const WorkingRecord& record) = 0;

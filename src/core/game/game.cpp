@@ -115,6 +115,7 @@ WorkingRecord& Game::lookupRecord(FileId id)
 
 bool Game::openAll()
 {
+    m_writes.clearJournal();
     // A failure in the ability database is reported there and loading goes on.
     if (m_beforeOpen)
         guarded(m_prompter, [&] { m_beforeOpen(*this); });
@@ -180,6 +181,7 @@ bool Game::openFiles()
 
 void Game::closeAll()
 {
+    m_writes.clearJournal();
     for (auto& f : m_files)
         f->call(m_rm, op::Close);
     for (std::size_t i = 0; i < m_lookupFiles.size(); ++i)

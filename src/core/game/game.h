@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/game/datfile.h"
-#include "core/storage/recordmanager.h"
-#include "core/settings/settings.h"
+#include "core/game/writepath.h"
 #include "core/records/workingrecord.h"
+#include "core/settings/settings.h"
+#include "core/storage/recordmanager.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,9 @@ class Game {
     Settings& settings() { return m_settings; }
     Prompter& prompter() { return m_prompter; }
     RecordManager& recordManager() { return m_rm; }
+    // Every insert, update and delete of a game file goes through here.
+    WritePath& writes() { return m_writes; }
+    ChangeNotifier& notifier() { return m_writes.notifier(); }
 
     DatFile& file(FileId id) { return *m_files[static_cast<std::size_t>(id)]; }
     WorkingRecord& record(RecordKind kind) { return *m_records[static_cast<std::size_t>(kind)]; }
@@ -97,6 +101,7 @@ class Game {
     Settings& m_settings;
     Prompter& m_prompter;
     RecordManager m_rm;
+    WritePath m_writes{m_rm};
     std::vector<std::unique_ptr<DatFile>> m_files;
     std::vector<std::unique_ptr<WorkingRecord>> m_records;
     std::array<FieldMap, RecordKindCount> m_maps;

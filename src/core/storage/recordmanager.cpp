@@ -343,4 +343,10 @@ int RecordManager::fileLayout(const PositionBlock& pos, FileInfo& info)
     return f ? f->info(info, false) : status::FileNotOpen;
 }
 
+int RecordManager::currentRow(const PositionBlock& pos, std::vector<std::uint8_t>& row, std::string& key0)
+{
+    SqliteRecordFile* f = fileFor(pos);
+    return f ? f->current(row, key0) : status::FileNotOpen;
+}
+
 } // namespace gvt

@@ -70,6 +70,10 @@ class RecordManager {
     // (a record length out of range, a key outside the record, ...); empty
     // otherwise.
     const std::string& openProblem() const { return m_openProblem; }
+    // The stored bytes of the file's current record and its key 0 bytes,
+    // read without moving the position (the write path keeps the row before
+    // and after each write).
+    int currentRow(const PositionBlock& pos, std::vector<std::uint8_t>& row, std::string& key0);
 
     // The file that stands for a game file's path: the upper-cased name with
     // the extension ".DB", looked up in the folder without regard to case.

@@ -166,9 +166,10 @@ int SqliteRecordFile::prepareWrites()
         sets += ", key_" + n + " = ?";
     }
     // A fixed-length row of another length is damage: an update leaves it as
-    // it is instead of cutting or growing it.
+    // it is instead of cutting or growing it. Counted in bytes: a row another
+    // program stored as text would count in characters.
     const std::string sameLength =
-        m_variable ? std::string() : " AND length(data) = " + std::to_string(m_recordLength);
+        m_variable ? std::string() : " AND length(CAST(data AS BLOB)) = " + std::to_string(m_recordLength);
     std::vector<sqlite3_stmt*> maxKey(m_keys.size(), nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -455,6 +456,17 @@ int SqliteRecordFile::beginBatch()
     if (rc != SQLITE_OK)
         return statusOf(rc);
     m_ahead.clear();
+    // Nobody else writes from here to the commit, and the order is not
+    // checked again meanwhile: it must stand for the file as it is now.
+    std::int64_t version = 0;
+    if (int st = dataVersion(version); st != status::Ok) {
+        execute("ROLLBACK");
+        return st;
+    }
+    if (version != m_dataVersion) {
+        m_orderBuilt = false;
+        m_order.clear();
+    }
     m_inBatch = true;
     return status::Ok;
 }

@@ -48,6 +48,8 @@ class SqliteRecordFile {
     int endSnapshot();
 
     int info(FileInfo& out, bool countRecords);
+    // The stored row of the current record and its key 0 bytes.
+    int current(std::vector<std::uint8_t>& row, std::string& key0);
 
   private:
     SqliteRecordFile() = default;

@@ -171,6 +171,21 @@ int SqliteRecordFile::readRow(std::int64_t id, std::vector<std::uint8_t>& row)
     return result;
 }
 
+int SqliteRecordFile::current(std::vector<std::uint8_t>& row, std::string& key0)
+{
+    if (!m_hasCurrent)
+        return status::NoCurrentRecord;
+    if (int st = readRow(m_posId, row); st != status::Ok)
+        return st;
+    key0.clear();
+    if (!m_keys.empty()) {
+        std::vector<std::uint8_t> padded(row);
+        padded.resize(std::max(padded.size(), static_cast<std::size_t>(m_recordLength)), 0);
+        key0 = m_keys.front().rawKey(padded.data());
+    }
+    return status::Ok;
+}
+
 bool SqliteRecordFile::aheadHolds(std::size_t index) const
 {
     return !m_ahead.empty() && index >= m_aheadFirst && index < m_aheadFirst + m_ahead.size() &&

@@ -47,6 +47,8 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
         // Every write of the pass lands together at its end, or not at all.
         int st = rm.beginBatch(file.pos);
         inBatch = st == status::Ok;
+        if (inBatch)
+            game.writes().beginRun(); // one undo step, one notice
         if (st == status::Ok)
             st = file.call(rm, op::GetFirst);
         if (st != status::Ok) {
@@ -58,7 +60,7 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
             game.rowToRecord(pass.file);
             if (pass.change(record)) {
                 game.recordToRow(pass.file);
-                if (int up = file.call(rm, op::Update); up != status::Ok) {
+                if (int up = game.writes().write(file, op::Update); up != status::Ok) {
                     prompter.message(pass.updateFailure + statusText(up));
                     return;
                 }
@@ -74,7 +76,9 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
             prompter.processEvents();
         }
         inBatch = false;
-        if (int done = rm.commitBatch(file.pos); done != status::Ok) {
+        const int done = rm.commitBatch(file.pos);
+        game.writes().endRun(done == status::Ok);
+        if (done != status::Ok) {
             prompter.message(pass.updateFailure + statusText(done));
             return;
         }
@@ -84,8 +88,10 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
         completed = true;
     });
 
-    if (inBatch)
+    if (inBatch) {
         rm.rollbackBatch(file.pos);
+        game.writes().endRun(false);
+    }
     if (progressShown)
         prompter.progressClose();
     if (mainWindowOff)

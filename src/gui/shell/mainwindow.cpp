@@ -1,8 +1,9 @@
 #include "gui/shell/mainwindow.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
+#include "core/editing/undohistory.h"
+#include "core/game/game.h"
 #include "core/settings/settings.h"
 #include "gui/shell/aboutwindow.h"
 #include "gui/shell/childframe.h"
@@ -13,13 +14,19 @@
 #include "gui/shell/twips.h"
 #include "gui/shell/vanepainter.h"
 
+#include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 
 namespace gvt {
 
@@ -46,10 +53,23 @@ std::string key(const QString& s)
 } // namespace
 
 MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), m_game(game), m_prompter(prompter), m_mdi(new QMdiArea(this))
+    : QMainWindow(parent), m_game(game), m_prompter(prompter), m_mdi(new QMdiArea(this)),
+      m_undo(std::make_unique<UndoHistory>(game))
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(programName());
+    // An undo or redo shows the record it restored in that kind's editor.
+    // Queued behind the open editors' own re-showing of what the undo wrote:
+    // showing a record saves the one on screen first, which must not be the
+    // values from before the undo.
+    m_showRecord = [this](const RecordChange& change) {
+        if (change.kind == ChangeKind::Deleted || change.kind == ChangeKind::Many || !change.number ||
+            !m_navigator.canOpen(change.file))
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, file = change.file, number = *change.number] { m_navigator.open(file, number); },
+            Qt::QueuedConnection);
+    };
     setWindowIcon(vaneIcon());
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(QBrush(Qt::black));
@@ -68,6 +88,12 @@ MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
     // Menu keys win over a text box's own bindings (Ctrl+E, Ctrl+U under X11).
     QCoreApplication::instance()->installEventFilter(this);
     registerWindow(QStringLiteral("frmAbout"), [](Game&, MainWindow&) { return new AboutWindow; });
+    registerCommand(QStringLiteral("mnuUndo"), [this] { undoLast(); });
+    registerCommand(QStringLiteral("mnuRedo"), [this] { redoLast(); });
+    if (QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEditMenu")))
+        connect(edit, &QMenu::aboutToShow, this, &MainWindow::refreshUndoActions);
+    m_writesSeen = game.notifier().subscribe([this](const RecordChange&) { refreshUndoActions(); });
+    refreshUndoActions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -94,7 +120,7 @@ void MainWindow::buildMenus()
         default:
             action = parentMenu->addAction(text(entry.caption));
             if (entry.shortcut)
-                action->setShortcut(QKeySequence(text(entry.shortcut)));
+                action->setShortcuts(QKeySequence::listFromString(text(entry.shortcut)));
             connect(action, &QAction::triggered, this, [this, &entry] { runEntry(entry); });
             break;
         }
@@ -348,17 +374,88 @@ bool MainWindow::isMenuShortcut(const QKeyEvent& key) const
 {
     const QKeySequence pressed(key.keyCombination());
     for (const QAction* action : m_actions) {
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled())
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
             return true;
     }
     return false;
+}
+
+bool MainWindow::textBoxTakesUndo(QObject* watched, const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    const bool undo = m_actions.value(QStringLiteral("mnuUndo"))->shortcuts().contains(pressed);
+    const bool redo = m_actions.value(QStringLiteral("mnuRedo"))->shortcuts().contains(pressed);
+    if (!undo && !redo)
+        return false;
+    // A box undoes its own typing first; with nothing left to undo there,
+    // the key reaches Edit > Undo.
+    const QLineEdit* line = qobject_cast<const QLineEdit*>(watched);
+    if (const auto* combo = qobject_cast<const QComboBox*>(watched))
+        line = combo->lineEdit();
+    else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(watched))
+        line = spin->findChild<const QLineEdit*>();
+    if (line)
+        return !line->isReadOnly() && (undo ? line->isUndoAvailable() : line->isRedoAvailable());
+    const QTextDocument* document = nullptr;
+    if (const auto* edit = qobject_cast<const QTextEdit*>(watched); edit && !edit->isReadOnly())
+        document = edit->document();
+    else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(watched); plain && !plain->isReadOnly())
+        document = plain->document();
+    return document && (undo ? document->isUndoAvailable() : document->isRedoAvailable());
+}
+
+bool MainWindow::saveOpenEditors()
+{
+    for (QMdiSubWindow* frame : m_mdi->subWindowList()) {
+        QWidget* w = frame->widget();
+        if (!w || w->metaObject()->indexOfMethod("saveShownRecord()") < 0)
+            continue;
+        bool saved = true;
+        QMetaObject::invokeMethod(w, "saveShownRecord", Qt::DirectConnection, Q_RETURN_ARG(bool, saved));
+        if (!saved)
+            return false;
+    }
+    return true;
+}
+
+bool MainWindow::undoLast()
+{
+    return stepHistory(true);
+}
+
+bool MainWindow::redoLast()
+{
+    return stepHistory(false);
+}
+
+bool MainWindow::stepHistory(bool undoing)
+{
+    // A window that kept edits it could not save has said why; reverting
+    // under it would put its typed values over the restored record later.
+    bool done = false;
+    if (saveOpenEditors()) {
+        if (auto restored = undoing ? m_undo->undo() : m_undo->redo()) {
+            done = true;
+            if (m_showRecord)
+                guarded(m_prompter, [&] { m_showRecord(*restored); });
+        }
+    }
+    refreshUndoActions();
+    return done;
+}
+
+void MainWindow::refreshUndoActions()
+{
+    m_actions.value(QStringLiteral("mnuUndo"))->setEnabled(m_undo->canUndo());
+    m_actions.value(QStringLiteral("mnuRedo"))->setEnabled(m_undo->canRedo());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (widget && widget->window() == this && !textBoxTakesUndo(watched, key) && isMenuShortcut(key)) {
             event->ignore();
             return true;
         }
@@ -418,6 +515,7 @@ bool MainWindow::reopenGame()
     m_prompter.processEvents();
     guarded(m_prompter, [&] { m_game.openAll(); });
     closeSplash();
+    refreshUndoActions();
     m_prompter.processEvents();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game/changenotifier.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -7,6 +9,7 @@
 #include "gui/shell/navigator.h"
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QMdiArea;
@@ -17,6 +20,8 @@ namespace gvt {
 
 class Game;
 class Prompter;
+class UndoHistory;
+struct RecordChange;
 class LogoStrip;
 class SplashWindow;
 struct MenuEntry;
@@ -78,6 +83,17 @@ class MainWindow : public QMainWindow {
     // with the old game left open, when a window refused to close.
     bool reopenGame();
 
+    // Edit > Undo and Redo: the shown record of every open editor saved
+    // first (stopping, as a move does, when one keeps typed values it could
+    // not save), then the newest write to the game files reverted or made
+    // again, then the record shown through the hook. False when nothing was
+    // written.
+    bool undoLast();
+    bool redoLast();
+    UndoHistory& undoHistory() { return *m_undo; }
+    // Shows the record an undo or redo restored (opens its editor on it).
+    void setShowRecordHook(std::function<void(const RecordChange&)> hook) { m_showRecord = std::move(hook); }
+
     // The shutdown sequence, from the close box or File > Exit. False when a
     // window refused to close because its shown record could not be saved:
     // the program then keeps running with the game files open.
@@ -103,6 +119,10 @@ class MainWindow : public QMainWindow {
     void arrangeMinimized();
     void placeLogo();
     bool isMenuShortcut(const QKeyEvent& key) const;
+    bool textBoxTakesUndo(QObject* watched, const QKeyEvent& key) const;
+    bool saveOpenEditors();
+    bool stepHistory(bool undoing);
+    void refreshUndoActions();
     void placeFromSettings(QMdiSubWindow* frame, const Registered& reg);
     void savePlacement(QMdiSubWindow* frame);
     QMdiSubWindow* addChild(const QString& formName, QWidget* widget);
@@ -120,6 +140,9 @@ class MainWindow : public QMainWindow {
     QHash<QString, QAction*> m_actions;
     bool m_shutDown = false;
     Navigator m_navigator{*this};
+    std::unique_ptr<UndoHistory> m_undo;
+    ChangeNotifier::Subscription m_writesSeen;
+    std::function<void(const RecordChange&)> m_showRecord;
 };
 
 } // namespace gvt

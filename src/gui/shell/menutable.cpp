@@ -48,6 +48,11 @@ constexpr std::array kMenu{
     separator("mnusep", "mnuFile"),
     action("mnuExit", "mnuFile", "E&xit", nullptr, MenuRole::Exit),
 
+    // "E&dit": Alt+E belongs to the Editors menu.
+    menu("mnuEditMenu", nullptr, "E&dit"),
+    action("mnuUndo", "mnuEditMenu", "&Undo", "Ctrl+Z", MenuRole::Command),
+    action("mnuRedo", "mnuEditMenu", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", MenuRole::Command),
+
     menu("mnuEdit", nullptr, "&Editors"),
     window("mnuEditAction", "mnuEdit", "Actio&ns", "Ctrl+N", "frmAction", "ActionTop", "ActionLeft"),
     window("mnuEditBankbooks", "mnuEdit", "&Bankbooks", "Ctrl+B", "frmBank", "BankTop", "BankLeft"),

@@ -22,7 +22,8 @@ enum class OpenMode {
 };
 
 // One entry of the main window's menu bar, in the order it appears. `parent`
-// is null for a top-level menu. Empty texts are spelled as null pointers.
+// is null for a top-level menu. Empty texts are spelled as null pointers; a
+// shortcut may list several, separated by "; ".
 struct MenuEntry {
     const char* name;
     const char* parent;

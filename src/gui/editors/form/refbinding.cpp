@@ -30,6 +30,15 @@ RefBinding::RefBinding(Game& game, const FormField& field, int fieldIndex, QLine
     : m_game(game), m_target(field.target), m_lookup(field.lookup), m_field(fieldIndex), m_as(field.as),
       m_stored(field.stored), m_jump16(field.jump16), m_number(number), m_name(name), m_navigator(navigator)
 {
+    m_changes = game.notifier().subscribe([this](const RecordChange& change) {
+        std::int32_t shown = 0;
+        if (change.file != m_target || !m_name || !shownNumber(shown))
+            return;
+        if (change.kind != ChangeKind::Many && change.number != shown)
+            return;
+        // After the write that sent it has finished.
+        QMetaObject::invokeMethod(m_name, [this] { refresh(); }, Qt::QueuedConnection);
+    });
     if (!jumpButton)
         return;
     jumpButton->setEnabled(m_navigator && m_navigator->canOpen(m_target));

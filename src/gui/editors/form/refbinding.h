@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editors/form/formfield.h"
+#include "core/game/changenotifier.h"
 #include "gui/editors/form/controlbinding.h"
 
 class QLineEdit;
@@ -40,6 +41,8 @@ class RefBinding : public ControlBinding {
     QLineEdit* m_number;
     QLineEdit* m_name;
     Navigator* m_navigator;
+    // A write to the record the number names looks its name up again.
+    ChangeNotifier::Subscription m_changes;
 };
 
 } // namespace gvt

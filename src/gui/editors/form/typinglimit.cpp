@@ -18,8 +18,13 @@ int limitOf(const QLineEdit* box)
 
 void fit(QLineEdit* box, qsizetype length)
 {
-    if (const int limit = limitOf(box); limit > 0)
-        box->setMaxLength(std::max(limit, static_cast<int>(length)));
+    // Setting the maximum sets the text again, which empties the box's own
+    // undo: only when it changes.
+    if (const int limit = limitOf(box); limit > 0) {
+        const int wanted = std::max(limit, static_cast<int>(length));
+        if (box->maxLength() != wanted)
+            box->setMaxLength(wanted);
+    }
 }
 } // namespace
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace gvt {
 
 namespace {
@@ -50,8 +52,19 @@ ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidg
     m_list->setMinimumWidth(kListChars * charWidth(m_list));
     m_list->setMinimumHeight(kListMinHeight);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] {
-        if (!m_settingSelection)
-            m_session.listClick();
+        if (m_settingSelection)
+            return;
+        m_session.listClick();
+        // A mouse press selects the item it hit after this signal: a click
+        // the session refused must not leave that item highlighted.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const int shown = m_session.shownIndex();
+                if (shown >= 0 && (m_list->currentRow() != shown || !m_list->item(shown)->isSelected()))
+                    setSelectedIndex(shown);
+            },
+            Qt::QueuedConnection);
     });
     m_jumpLast->setObjectName(QStringLiteral("chkJumpLast"));
 
@@ -107,6 +120,65 @@ void ListEditor::load()
 {
     m_session.load();
     m_search->setFocus();
+    followChanges();
+}
+
+bool ListEditor::saveShownRecord()
+{
+    // With nothing typed there is nothing to save; the save would only
+    // rewrite the stored bytes in the editor's own form, and so end the redo.
+    return !m_modified || m_session.saveShown();
+}
+
+void ListEditor::followChanges()
+{
+    // Besides the bound controls, an ability chosen by name in its slot.
+    const auto typed = [this] { setRecordModified(true); };
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box != m_search)
+            connect(box, &QLineEdit::textEdited, this, typed);
+    for (QComboBox* list : findChildren<QComboBox*>())
+        connect(list, &QComboBox::activated, this, typed);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        if (box != m_jumpLast)
+            connect(box, &QCheckBox::clicked, this, typed);
+    m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
+        if (change.file != m_session.kind().file)
+            return;
+        if (change.kind == ChangeKind::Updated && change.number)
+            m_renamed.push_back(*change.number);
+        const int shown = m_session.shownIndex();
+        const bool listChanged = change.kind != ChangeKind::Updated;
+        const bool shownChanged =
+            listChanged ||
+            (shown >= 0 && change.number == m_session.entries()[static_cast<std::size_t>(shown)].number);
+        m_reloadList = m_reloadList || listChanged;
+        m_reshow = m_reshow || shownChanged;
+        // After the step that wrote has finished, which may be this window's own.
+        if ((shownChanged || !m_renamed.empty()) && !std::exchange(m_changeQueued, true))
+            QMetaObject::invokeMethod(
+                this, [this] { applyChanges(); }, Qt::QueuedConnection);
+    });
+}
+
+void ListEditor::applyChanges()
+{
+    m_changeQueued = false;
+    const bool reload = std::exchange(m_reloadList, false);
+    // Renamed entries first: the list shows each record's name as stored.
+    if (!reload)
+        for (const std::int32_t number : std::exchange(m_renamed, {}))
+            m_session.refreshEntries(number);
+    m_renamed.clear();
+    if (!std::exchange(m_reshow, false) || m_modified || !m_session.recordShown())
+        return;
+    if (!reload) {
+        m_session.discard();
+        return;
+    }
+    const std::int32_t number = m_session.entries()[static_cast<std::size_t>(m_session.shownIndex())].number;
+    m_session.load();
+    m_session.gotoNumber(number);
 }
 
 void ListEditor::gotoNumber(std::int32_t number)
@@ -132,6 +204,18 @@ void ListEditor::setEntries(const std::vector<ListEntry>& entries)
     }
     m_list->setUpdatesEnabled(true);
     m_settingSelection = false;
+}
+
+void ListEditor::entryChanged(int index, const ListEntry& e)
+{
+    QListWidgetItem* item = m_list->item(index);
+    if (!item)
+        return;
+    const QString text = QString::number(e.shownNumber) + QStringLiteral("   ") + shownText(e.name);
+    item->setText(text);
+    const QByteArray utf8 = text.toUtf8();
+    m_searchNames[static_cast<std::size_t>(index)] = QString::fromUtf8(
+        searchName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 int ListEditor::selectedIndex() const

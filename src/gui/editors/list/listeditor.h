@@ -2,6 +2,7 @@
 
 #include "core/editing/listsession.h"
 #include "core/editing/listview.h"
+#include "core/game/changenotifier.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/formfield.h"
 
@@ -35,11 +36,16 @@ class ListEditor : public QWidget, public ListView {
     ListSession& session() { return m_session; }
     // Whether the shown record has typed, unsaved changes.
     bool recordModified() const { return m_modified; }
+    bool hasTypedChanges() const override { return m_modified; }
     // Shows the record of that number (GotoItem and its like).
     void gotoNumber(std::int32_t number);
+    // Saves typed values of the shown record (Edit > Undo does so first);
+    // false when they could not be saved and stay in the controls.
+    Q_INVOKABLE bool saveShownRecord();
 
 
     void setEntries(const std::vector<ListEntry>& entries) override;
+    void entryChanged(int index, const ListEntry& entry) override;
     int selectedIndex() const override;
     void setSelectedIndex(int index) override;
     bool jumpToLast() const override;
@@ -69,6 +75,11 @@ class ListEditor : public QWidget, public ListView {
 
   private:
     void searchKeyReleased(const QKeyEvent& key);
+    // Another write to this file (an undo, another window) re-shows the
+    // shown record and, when records came or went, the list; never over
+    // typed, unsaved values.
+    void followChanges();
+    void applyChanges();
 
     Game& m_game;
     MainWindow& m_main;
@@ -80,7 +91,13 @@ class ListEditor : public QWidget, public ListView {
     std::vector<QString> m_searchNames;
     QString m_prefix;
     bool m_settingSelection = false;
+
+    ChangeNotifier::Subscription m_changes;
     bool m_modified = false;
+    bool m_changeQueued = false;
+    bool m_reloadList = false;
+    bool m_reshow = false;
+    std::vector<std::int32_t> m_renamed;
 };
 
 } // namespace gvt

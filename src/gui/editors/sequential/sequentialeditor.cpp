@@ -1,6 +1,7 @@
 #include "gui/editors/sequential/sequentialeditor.h"
 
 #include "core/game/game.h"
+#include "core/game/writepath.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/formbuilder.h"
 #include "gui/editors/form/storedtext.h"
@@ -101,6 +102,43 @@ QLayout* SequentialEditor::buttonRow(const SequentialButtons& b)
 void SequentialEditor::load()
 {
     m_session.load();
+    followChanges();
+}
+
+bool SequentialEditor::saveShownRecord()
+{
+    // With nothing typed there is nothing to save; the save would only
+    // rewrite the stored bytes in the editor's own form, and so end the redo.
+    return !m_modified || !m_session.recordShown() || m_session.saveShown();
+}
+
+void SequentialEditor::followChanges()
+{
+    m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
+        const FileId file = m_session.kind().file;
+        if (change.file != file || change.kind == ChangeKind::Inserted || !m_session.recordShown())
+            return;
+        const auto shown = WritePath::numberOf(file, m_session.shownRecord().bytes());
+        if (change.number && shown && *change.number != *shown)
+            return;
+        if (change.kind == ChangeKind::Deleted && !(change.number && shown))
+            return;
+        // After the step that wrote has finished, which may be this window's own.
+        if (!std::exchange(m_changeQueued, true))
+            QMetaObject::invokeMethod(
+                this, [this, kind = change.kind] { applyChange(kind); }, Qt::QueuedConnection);
+    });
+}
+
+void SequentialEditor::applyChange(ChangeKind kind)
+{
+    m_changeQueued = false;
+    if (m_modified || !m_session.recordShown())
+        return;
+    if (kind == ChangeKind::Deleted)
+        m_session.load();
+    else
+        m_session.discard();
 }
 
 void SequentialEditor::showRecord(const WorkingRecord& record)

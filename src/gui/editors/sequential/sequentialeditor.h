@@ -2,6 +2,7 @@
 
 #include "core/editing/sequentialsession.h"
 #include "core/editing/sequentialview.h"
+#include "core/game/changenotifier.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/formfield.h"
 
@@ -55,6 +56,10 @@ class SequentialEditor : public QWidget, public SequentialView {
     SequentialSession& session() { return m_session; }
     // Whether the shown record has typed, unsaved changes.
     bool recordModified() const { return m_modified; }
+    bool hasTypedChanges() const override { return m_modified; }
+    // Saves typed values of the shown record (Edit > Undo does so first);
+    // false when they could not be saved and stay in the controls.
+    Q_INVOKABLE bool saveShownRecord();
 
     void showRecord(const WorkingRecord& record) override;
     void copyToRecord(WorkingRecord& record) override;
@@ -75,6 +80,13 @@ class SequentialEditor : public QWidget, public SequentialView {
     std::map<std::string, QLineEdit*> m_fieldBoxes;
     QLineEdit* m_goto = nullptr;
     bool m_modified = false;
+
+    // Another write to the shown record (an undo, another window) shows it
+    // again; never over typed, unsaved values.
+    void followChanges();
+    void applyChange(ChangeKind kind);
+    ChangeNotifier::Subscription m_changes;
+    bool m_changeQueued = false;
 };
 
 } // namespace gvt
