@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
 #include "core/demo/demoworld.h"
+#include "core/storage/recordmanager.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,7 +24,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <map>
+#include <vector>
 
 using namespace gvt;
 
@@ -57,6 +61,17 @@ std::map<std::int32_t, double> monsterExperience(Game& game)
         game.rowToRecord(FileId::Monster);
         out[rec.integer("Number")] = u32Read(rec.integer("Experience"));
     }
+    return out;
+}
+
+// Every stored row of a file, in key order.
+std::vector<std::vector<std::uint8_t>> allRows(Game& game, FileId id)
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    DatFile& f = game.file(id);
+    for (int st = f.call(game.recordManager(), op::GetFirst); st == status::Ok;
+         st = f.call(game.recordManager(), op::GetNext))
+        out.emplace_back(f.buffer.begin(), f.buffer.end());
     return out;
 }
 
@@ -96,6 +111,7 @@ class TstBulkTools : public QObject {
     void divideThroughTheMenu();
     void decliningLeavesTheMainWindowAlone();
     void progressWindowWhileTheToolRuns();
+    void runsStopWhileAnEditorKeepsEditsItCouldNotSave();
 };
 
 void TstBulkTools::divideThroughTheMenu()
@@ -223,6 +239,55 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
     QVERIFY(!prompter.progressWindow());
     QVERIFY(mw.isEnabled());
     game.closeAll();
+}
+
+void TstBulkTools::runsStopWhileAnEditorKeepsEditsItCouldNotSave()
+{
+    const std::string overflow = "Error 6, Overflow -- One of your values is too large";
+    test::TestGame t;
+    MainWindow& mw = t.mainWindow();
+    ScriptedPrompter& prompter = t.prompter();
+    QWidget* editor = mw.openWindow(QStringLiteral("frmItem"));
+    QVERIFY(editor);
+    auto* weight = editor->findChild<QLineEdit*>(QStringLiteral("txtWeight"));
+    weight->selectAll();
+    QTest::keyClicks(weight, QStringLiteral("40000"));
+    const auto items = allRows(t.game(), FileId::Item);
+    namespace fs = std::filesystem;
+    auto folderFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(t.demoFolder()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto files = folderFiles();
+    const std::string update = RecordManager::storagePath(t.demoFolder() + "wccupda2.dat");
+    QVERIFY(!fs::exists(update));
+
+    for (const char* tool : {"mnuNoLimited", "mnuNoLevelRestrictions", "mnuCompileUpdate"}) {
+        prompter.clear();
+        prompter.answerYes();
+        mw.findChild<QAction*>(QString::fromLatin1(tool))->trigger();
+        // The editor said why it stayed open; the run did not start.
+        QCOMPARE(prompter.messages(), std::vector<std::string>{overflow});
+        QCOMPARE(prompter.progress.openCount, 0);
+        QVERIFY(mw.window(QStringLiteral("frmItem")));
+        QCOMPARE(weight->text(), QStringLiteral("40000"));
+        QVERIFY(mw.isEnabled());
+        QVERIFY(allRows(t.game(), FileId::Item) == items);
+        QCOMPARE(folderFiles(), files);
+    }
+
+    // Put right, the editor saves and closes and the run goes ahead.
+    weight->selectAll();
+    QTest::keyClicks(weight, QStringLiteral("7"));
+    prompter.clear();
+    prompter.answerYes();
+    mw.findChild<QAction*>(QStringLiteral("mnuCompileUpdate"))->trigger();
+    QVERIFY(!mw.window(QStringLiteral("frmItem")));
+    QCOMPARE(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
+    QVERIFY(fs::exists(update));
 }
 
 QTEST_MAIN(TstBulkTools)
