@@ -5,6 +5,7 @@
 #include "core/base/prompter.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
 #include "gui/editors/list/typinglimit.h"
+#include "gui/editors/storedtextguard.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -152,6 +153,8 @@ QWidget* AbilityEditor::editTab()
     m_number = box(QStringLiteral("txtNumber"), 0, 6);
     m_number->setReadOnly(true);
     m_name = box(QStringLiteral("txtName"), kNameLimit, 22);
+    // The ability database keeps any character; a name is still one line.
+    guardStoredText(m_name, std::nullopt);
     paint(m_name, QPalette::Base, Qt::black, QPalette::Text, Qt::white);
     il->addWidget(new QLabel(QStringLiteral("Number:")), 0, 0);
     il->addWidget(m_number, 0, 1, Qt::AlignLeft);

@@ -6,6 +6,7 @@
 #include "core/editing/listsearch.h"
 #include "gui/editors/list/storedtext.h"
 #include "gui/editors/list/typinglimit.h"
+#include "gui/editors/storedtextguard.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
@@ -174,6 +175,7 @@ QLineEdit* ListEditor::textBox(const QString& name, int typingLimit, int shownCh
     box->setObjectName(name);
     if (typingLimit > 0)
         setTypingLimit(box, typingLimit);
+    guardStoredText(box);
     // QLineEdit's own hint is 17 'x' wide plus its margins.
     const int x = charWidth(box);
     box->setMinimumWidth(box->sizeHint().width() - 17 * x + shownChars * x);

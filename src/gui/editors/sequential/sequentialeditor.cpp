@@ -1,6 +1,7 @@
 #include "gui/editors/sequential/sequentialeditor.h"
 
 #include "gui/editors/editorframe.h"
+#include "gui/editors/storedtextguard.h"
 
 #include "core/base/charset.h"
 
@@ -82,6 +83,7 @@ QLineEdit* SequentialEditor::textBox(const QString& name, int limit, int shownCh
     box->setObjectName(name);
     if (limit > 0)
         box->setMaxLength(limit);
+    guardStoredText(box);
     // QLineEdit's own hint is 17 'x' wide plus its margins.
     const QFontMetrics fm = box->fontMetrics();
     const int x = fm.horizontalAdvance(QLatin1Char('x'));
