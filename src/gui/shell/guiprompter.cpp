@@ -46,6 +46,14 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message or input box is answered, not resized: a title and a close
+// box (which answers as Escape does), no minimize or maximize buttons.
+void keepDialogFrame(QWidget& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 } // namespace
 
 void GuiPrompter::setHost(QMdiArea* area)
@@ -67,6 +75,7 @@ void GuiPrompter::message(const std::string& text, MessageIcon icon, const std::
     QMessageBox box(boxIcon(icon), titleOr(title), shownText(text), QMessageBox::Ok, dialogParent());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
+    keepDialogFrame(box);
     box.exec();
 }
 
@@ -78,6 +87,7 @@ bool GuiPrompter::askYesNo(const std::string& text, const std::string& title, De
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    keepDialogFrame(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -90,6 +100,7 @@ std::string GuiPrompter::input(const std::string& prompt, const std::string& tit
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(shownText(prompt));
     dialog.setTextValue(QString::fromStdString(defaultValue));
+    keepDialogFrame(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue().toStdString();

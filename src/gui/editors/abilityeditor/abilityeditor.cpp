@@ -4,6 +4,7 @@
 #include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
+#include "gui/editors/editorframe.h"
 #include "gui/editors/list/typinglimit.h"
 #include "gui/editors/storedtextguard.h"
 
@@ -72,6 +73,8 @@ AbilityEditor::AbilityEditor(Game& game, QWidget* parent)
     m_tabs->addTab(editTab(), QStringLiteral("Edit"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
+    // A fixed window: stretched, the ten bars and the empty box look broken.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_scroll->setMaximum(m_session.scrollMaximum());
     fillList();
@@ -82,6 +85,12 @@ AbilityEditor::AbilityEditor(Game& game, QWidget* parent)
         showEdit();
     });
     showWarning();
+}
+
+bool AbilityEditor::event(QEvent* event)
+{
+    keepFixedEditorFrame(*this, *event);
+    return QWidget::event(event);
 }
 
 QSize AbilityEditor::sizeHint() const

@@ -44,7 +44,7 @@ ActionEditor::ActionEditor(Game& game, QWidget* parent)
     buttons->addWidget(label(QStringLiteral("Action Command")));
     buttons->addWidget(textBox(QStringLiteral("txtGoto"), ActionCommandLimit, CommandLength));
     buttons->addSpacing(12);
-    buttons->addWidget(button(QStringLiteral("cmdFirst"), QStringLiteral("&First")));
+    buttons->addWidget(button(QStringLiteral("cmdFirst"), QStringLiteral("Fi&rst")));
     buttons->addWidget(button(QStringLiteral("cmdPrevious"), QStringLiteral("&Previous")));
     buttons->addWidget(button(QStringLiteral("cmdNext"), QStringLiteral("&Next")));
     buttons->addWidget(button(QStringLiteral("cmdLast"), QStringLiteral("&Last")));

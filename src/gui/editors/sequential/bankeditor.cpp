@@ -24,7 +24,7 @@ BankEditor::BankEditor(Game& game, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(button(QStringLiteral("cmdPrevious"), QStringLiteral("&Previous")));
     buttons->addWidget(button(QStringLiteral("cmdNext"), QStringLiteral("&Next")));
-    buttons->addWidget(button(QStringLiteral("cmdFirst"), QStringLiteral("&First")));
+    buttons->addWidget(button(QStringLiteral("cmdFirst"), QStringLiteral("Fi&rst")));
     buttons->addWidget(button(QStringLiteral("cmdLast"), QStringLiteral("&Last")));
     buttons->addStretch(1);
     buttons->addWidget(button(QStringLiteral("cmdInsert"), QStringLiteral("&Insert")));

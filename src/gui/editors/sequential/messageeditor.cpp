@@ -26,7 +26,7 @@ MessageEditor::MessageEditor(Game& game, QWidget* parent)
     gotoBox->setText(QStringLiteral("1"));
     buttons->addWidget(gotoBox);
     buttons->addSpacing(12);
-    buttons->addWidget(button(QStringLiteral("cmdFirst"), QStringLiteral("&First")));
+    buttons->addWidget(button(QStringLiteral("cmdFirst"), QStringLiteral("Fi&rst")));
     buttons->addWidget(button(QStringLiteral("cmdPrevious"), QStringLiteral("&Previous")));
     buttons->addWidget(button(QStringLiteral("cmdNext"), QStringLiteral("&Next")));
     buttons->addWidget(button(QStringLiteral("cmdLast"), QStringLiteral("&Last")));

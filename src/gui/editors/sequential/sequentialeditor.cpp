@@ -97,6 +97,8 @@ QLineEdit* SequentialEditor::textBox(const QString& name, int limit, int shownCh
     QPalette palette = box->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
     box->setPalette(palette);
+    if (name == QLatin1String("txtGoto"))
+        connect(box, &QLineEdit::returnPressed, this, [this] { m_session.gotoRecord(); });
     m_boxes.insert(name, box);
     m_limits.insert(name, limit);
     return box;
