@@ -112,6 +112,7 @@ class TstBulkTools : public QObject {
     void decliningLeavesTheMainWindowAlone();
     void progressWindowWhileTheToolRuns();
     void runsStopWhileAnEditorKeepsEditsItCouldNotSave();
+    void progressShowsAtIntervalsAndEndsOnTheLastCount();
 };
 
 void TstBulkTools::divideThroughTheMenu()
@@ -211,7 +212,7 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
     answer.start();
 
     bool looked = false;
-    prompter.lookAtCount = QStringLiteral("12");
+    prompter.lookAtCount = QStringLiteral("1");
     prompter.look = [&] {
         looked = true;
         ProgressWindow* progress = prompter.progressWindow();
@@ -288,6 +289,85 @@ void TstBulkTools::runsStopWhileAnEditorKeepsEditsItCouldNotSave()
     QVERIFY(!mw.window(QStringLiteral("frmItem")));
     QCOMPARE(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
     QVERIFY(fs::exists(update));
+}
+
+// Counts the turns of the event loop while a run shows its progress.
+class CountingPrompter : public GuiPrompter {
+  public:
+    int turns = 0;
+    bool counting = false;
+    CountingPrompter()
+    {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            if (counting)
+                ++turns;
+        });
+        m_tick.start();
+    }
+    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
+    void progressOpen(const std::string& caption, const std::string& label) override
+    {
+        GuiPrompter::progressOpen(caption, label);
+        counting = true;
+    }
+    void message(const std::string& text, MessageIcon icon, const std::string& title) override
+    {
+        counting = false;
+        messages.push_back(text);
+        GuiPrompter::message(text, icon, title);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    QTimer m_tick;
+};
+
+void TstBulkTools::progressShowsAtIntervalsAndEndsOnTheLastCount()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = dir.path().toStdString() + "/";
+    std::string error;
+    QVERIFY2(writeDemoWorld(folder + "demo", DemoOptions{}, &error), error.c_str());
+    Settings settings(folder + "settings.ini", folder, folder + "demo/");
+    settings.createDefaults();
+    CountingPrompter prompter;
+    Game game(settings, prompter);
+    MainWindow mw(game, prompter);
+    prompter.setHost(mw.mdiArea());
+    registerAllWindows(mw);
+    mw.resize(900, 650);
+    mw.startUp();
+    const auto items = static_cast<int>(allRows(game, FileId::Item).size());
+    QVERIFY(items >= 20);
+
+    // The end message is answered once seen, with the progress window behind it.
+    QString panelAtEnd;
+    int valueAtEnd = -1;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (ProgressWindow* p = prompter.progressWindow()) {
+            panelAtEnd = p->findChild<QLabel*>(QStringLiteral("Panel2"))->text();
+            valueAtEnd = p->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    mw.findChild<QAction*>(QStringLiteral("mnuNoLimited"))->trigger();
+    answer.stop();
+    QCOMPARE(prompter.messages,
+             std::vector<std::string>{"Only the items listed in the general help are now limited."});
+    // The last count and a full bar show when the run ends, though the
+    // window was painted only now and then on the way.
+    QCOMPARE(panelAtEnd, QString::number(items + 1));
+    QCOMPARE(valueAtEnd, 100);
+    QVERIFY2(prompter.turns < items / 4, qPrintable(QStringLiteral("%1 turns for %2 items").arg(prompter.turns).arg(items)));
+    game.closeAll();
 }
 
 QTEST_MAIN(TstBulkTools)

@@ -1051,12 +1051,17 @@ void TstMainWindow::guiPrompterProgress()
              QStringLiteral("Multiplying experience..."));
 
     auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    // Values reach the window when the run next lets events run: the first
+    // time after opening, then now and then, and always for a full bar.
     prompter.progressValue(37);
+    QCOMPARE(bar->value(), 0);
+    prompter.processEvents();
     QCOMPARE(bar->value(), 37);
-    prompter.progressValue(250);
-    QCOMPARE(bar->value(), 100);
     prompter.progressPanel(1, "wccknms2.dat");
     prompter.progressPanel(2, "120");
+    prompter.progressValue(250);
+    prompter.processEvents();
+    QCOMPARE(bar->value(), 100);
     QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("wccknms2.dat"));
     QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("120"));
     QVERIFY(progress->findChild<QStatusBar*>(QStringLiteral("StatusBar"))
