@@ -194,6 +194,9 @@ void TstWindowBehaviour::theAbilityEditorKeepsItsSize()
     QVERIFY(frame->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QCOMPARE(w->size(), w->minimumSize());
+    // The frame fits the window whole.
+    QCOMPARE(frame->widget()->size(), w->size());
+    QVERIFY(frame->contentsRect().size().expandedTo(w->size()) == frame->contentsRect().size());
     test::saveScreenshot(t.mainWindow(), QStringLiteral("abilityeditor-fixed"));
 }
 

@@ -73,8 +73,6 @@ AbilityEditor::AbilityEditor(Game& game, QWidget* parent)
     m_tabs->addTab(editTab(), QStringLiteral("Edit"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    // A fixed window: stretched, the ten bars and the empty box look broken.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_scroll->setMaximum(m_session.scrollMaximum());
     fillList();
@@ -84,6 +82,9 @@ AbilityEditor::AbilityEditor(Game& game, QWidget* parent)
         m_session.showFirst();
         showEdit();
     });
+    // A fixed window, as small as its contents allow: stretched, the ten
+    // bars and the empty box look broken.
+    setFixedSize(minimumSizeHint());
     showWarning();
 }
 

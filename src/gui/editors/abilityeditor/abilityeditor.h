@@ -27,7 +27,7 @@ class AbilityEditor : public QWidget {
     explicit AbilityEditor(Game& game, QWidget* parent = nullptr);
 
     AbilityEditSession& session() { return m_session; }
-    // Its contents decide its size, which does not change.
+    // As small as its contents allow; the size does not change.
     QSize sizeHint() const override;
 
   protected:
