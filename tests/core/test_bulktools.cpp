@@ -212,6 +212,20 @@ TEST_P(EveryTool, AnEmptyFileShowsTheFirstRecordTextAndEnds)
     EXPECT_EQ(hookCalls.back(), "on");
 }
 
+TEST_P(EveryTool, AWindowThatKeepsUnsavedEditsStopsTheRun)
+{
+    fill();
+    const auto before = allRows(GetParam().file);
+    answerInputs();
+    prompter.answerYes();
+    windowsClose = false;
+    EXPECT_FALSE(run());
+    EXPECT_EQ(allRows(GetParam().file), before);
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{std::string("close ") + GetParam().editor}));
+    EXPECT_EQ(prompter.progress.openCount, 0);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_P(EveryTool, DecliningTheQuestionChangesNothing)
 {
     fill();

@@ -262,6 +262,21 @@ TEST_F(UpdateFileTest, AnsweringNoLeavesEverythingAsItWas)
     EXPECT_TRUE(prompter.messages().empty());
 }
 
+TEST_F(UpdateFileTest, AWindowThatKeepsUnsavedEditsStopsTheRun)
+{
+    fillGame();
+    writeOldUpdateFile();
+    const auto before = filesInFolder();
+    prompter.answerYes();
+    windowsClose = false;
+    EXPECT_FALSE(compile());
+    EXPECT_TRUE(test::readFile(updateDb()) == "the old update file");
+    EXPECT_EQ(filesInFolder(), before);
+    EXPECT_EQ(hookCalls, std::vector<std::string>{"unload none"});
+    EXPECT_EQ(prompter.progress.openCount, 0);
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
 TEST_F(UpdateFileTest, AFileThatCannotBeReadToItsEndKeepsTheOldFile)
 {
     struct Case {

@@ -26,8 +26,14 @@ void ToolFixture::SetUp()
     game = std::make_unique<Game>(*settings, prompter);
     ASSERT_TRUE(game->openAll());
     prompter.clear(); // the empty race and class files were reported
-    hooks.closeWindow = [this](const std::string& form) { hookCalls.push_back("close " + form); };
-    hooks.unloadAllExcept = [this](const std::string& form) { hookCalls.push_back("unload " + form); };
+    hooks.closeWindow = [this](const std::string& form) {
+        hookCalls.push_back("close " + form);
+        return windowsClose;
+    };
+    hooks.unloadAllExcept = [this](const std::string& form) {
+        hookCalls.push_back("unload " + form);
+        return windowsClose;
+    };
     hooks.enableMainWindow = [this](bool on) { hookCalls.push_back(on ? "on" : "off"); };
 }
 

@@ -33,6 +33,9 @@ class ToolFixture : public ::testing::Test {
     WatchingPrompter prompter;
     std::unique_ptr<Game> game;
     std::vector<std::string> hookCalls;
+    // What the close hooks answer: false stands for a window that kept
+    // edits it could not save.
+    bool windowsClose = true;
     ToolHooks hooks;
 
     void SetUp() override;

@@ -170,7 +170,7 @@ void TstActionEditor::controls_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<bool>("enabled");
     const char* const buttons[][2] = {
-        {"cmdGoto", "&Goto"},     {"cmdFirst", "&First"}, {"cmdPrevious", "&Previous"},
+        {"cmdGoto", "&Goto"},     {"cmdFirst", "Fi&rst"}, {"cmdPrevious", "&Previous"},
         {"cmdNext", "&Next"},     {"cmdLast", "&Last"},   {"cmdInsert", "&Insert"},
         {"cmdDelete", "&Delete"}, {"cmdSave", "&Save"},   {"cmdDiscard", "Dis&card"},
     };

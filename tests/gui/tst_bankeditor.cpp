@@ -144,7 +144,7 @@ void TstBankEditor::controls_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("limit");
     const char* const buttons[][2] = {
-        {"cmdPrevious", "&Previous"}, {"cmdNext", "&Next"},     {"cmdFirst", "&First"}, {"cmdLast", "&Last"},
+        {"cmdPrevious", "&Previous"}, {"cmdNext", "&Next"},     {"cmdFirst", "Fi&rst"}, {"cmdLast", "&Last"},
         {"cmdInsert", "&Insert"},     {"cmdDelete", "&Delete"}, {"cmdSave", "&Save"},
     };
     for (const auto& b : buttons)

@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
 #include "core/demo/demoworld.h"
+#include "core/storage/recordmanager.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,7 +24,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <map>
+#include <vector>
 
 using namespace gvt;
 
@@ -57,6 +61,17 @@ std::map<std::int32_t, double> monsterExperience(Game& game)
         game.rowToRecord(FileId::Monster);
         out[rec.integer("Number")] = u32Read(rec.integer("Experience"));
     }
+    return out;
+}
+
+// Every stored row of a file, in key order.
+std::vector<std::vector<std::uint8_t>> allRows(Game& game, FileId id)
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    DatFile& f = game.file(id);
+    for (int st = f.call(game.recordManager(), op::GetFirst); st == status::Ok;
+         st = f.call(game.recordManager(), op::GetNext))
+        out.emplace_back(f.buffer.begin(), f.buffer.end());
     return out;
 }
 
@@ -96,6 +111,8 @@ class TstBulkTools : public QObject {
     void divideThroughTheMenu();
     void decliningLeavesTheMainWindowAlone();
     void progressWindowWhileTheToolRuns();
+    void runsStopWhileAnEditorKeepsEditsItCouldNotSave();
+    void progressShowsAtIntervalsAndEndsOnTheLastCount();
 };
 
 void TstBulkTools::divideThroughTheMenu()
@@ -195,7 +212,7 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
     answer.start();
 
     bool looked = false;
-    prompter.lookAtCount = QStringLiteral("12");
+    prompter.lookAtCount = QStringLiteral("1");
     prompter.look = [&] {
         looked = true;
         ProgressWindow* progress = prompter.progressWindow();
@@ -222,6 +239,134 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
                           QStringLiteral("Only the items listed in the general help are now limited.")}));
     QVERIFY(!prompter.progressWindow());
     QVERIFY(mw.isEnabled());
+    game.closeAll();
+}
+
+void TstBulkTools::runsStopWhileAnEditorKeepsEditsItCouldNotSave()
+{
+    const std::string overflow = "Error 6, Overflow -- One of your values is too large";
+    test::TestGame t;
+    MainWindow& mw = t.mainWindow();
+    ScriptedPrompter& prompter = t.prompter();
+    QWidget* editor = mw.openWindow(QStringLiteral("frmItem"));
+    QVERIFY(editor);
+    auto* weight = editor->findChild<QLineEdit*>(QStringLiteral("txtWeight"));
+    weight->selectAll();
+    QTest::keyClicks(weight, QStringLiteral("40000"));
+    const auto items = allRows(t.game(), FileId::Item);
+    namespace fs = std::filesystem;
+    auto folderFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(t.demoFolder()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto files = folderFiles();
+    const std::string update = RecordManager::storagePath(t.demoFolder() + "wccupda2.dat");
+    QVERIFY(!fs::exists(update));
+
+    for (const char* tool : {"mnuNoLimited", "mnuNoLevelRestrictions", "mnuCompileUpdate"}) {
+        prompter.clear();
+        prompter.answerYes();
+        mw.findChild<QAction*>(QString::fromLatin1(tool))->trigger();
+        // The editor said why it stayed open; the run did not start.
+        QCOMPARE(prompter.messages(), std::vector<std::string>{overflow});
+        QCOMPARE(prompter.progress.openCount, 0);
+        QVERIFY(mw.window(QStringLiteral("frmItem")));
+        QCOMPARE(weight->text(), QStringLiteral("40000"));
+        QVERIFY(mw.isEnabled());
+        QVERIFY(allRows(t.game(), FileId::Item) == items);
+        QCOMPARE(folderFiles(), files);
+    }
+
+    // Put right, the editor saves and closes and the run goes ahead.
+    weight->selectAll();
+    QTest::keyClicks(weight, QStringLiteral("7"));
+    prompter.clear();
+    prompter.answerYes();
+    mw.findChild<QAction*>(QStringLiteral("mnuCompileUpdate"))->trigger();
+    QVERIFY(!mw.window(QStringLiteral("frmItem")));
+    QCOMPARE(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
+    QVERIFY(fs::exists(update));
+}
+
+// Counts the turns of the event loop while a run shows its progress.
+class CountingPrompter : public GuiPrompter {
+  public:
+    int turns = 0;
+    bool counting = false;
+    CountingPrompter()
+    {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            if (counting)
+                ++turns;
+        });
+        m_tick.start();
+    }
+    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
+    void progressOpen(const std::string& caption, const std::string& label) override
+    {
+        GuiPrompter::progressOpen(caption, label);
+        counting = true;
+    }
+    void message(const std::string& text, MessageIcon icon, const std::string& title) override
+    {
+        counting = false;
+        messages.push_back(text);
+        GuiPrompter::message(text, icon, title);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    QTimer m_tick;
+};
+
+void TstBulkTools::progressShowsAtIntervalsAndEndsOnTheLastCount()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = dir.path().toStdString() + "/";
+    std::string error;
+    QVERIFY2(writeDemoWorld(folder + "demo", DemoOptions{}, &error), error.c_str());
+    Settings settings(folder + "settings.ini", folder, folder + "demo/");
+    settings.createDefaults();
+    CountingPrompter prompter;
+    Game game(settings, prompter);
+    MainWindow mw(game, prompter);
+    prompter.setHost(mw.mdiArea());
+    registerAllWindows(mw);
+    mw.resize(900, 650);
+    mw.startUp();
+    const auto items = static_cast<int>(allRows(game, FileId::Item).size());
+    QVERIFY(items >= 20);
+
+    // The end message is answered once seen, with the progress window behind it.
+    QString panelAtEnd;
+    int valueAtEnd = -1;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (ProgressWindow* p = prompter.progressWindow()) {
+            panelAtEnd = p->findChild<QLabel*>(QStringLiteral("Panel2"))->text();
+            valueAtEnd = p->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    mw.findChild<QAction*>(QStringLiteral("mnuNoLimited"))->trigger();
+    answer.stop();
+    QCOMPARE(prompter.messages,
+             std::vector<std::string>{"Only the items listed in the general help are now limited."});
+    // The last count and a full bar show when the run ends, though the
+    // window was painted only now and then on the way.
+    QCOMPARE(panelAtEnd, QString::number(items + 1));
+    QCOMPARE(valueAtEnd, 100);
+    QVERIFY2(prompter.turns < items / 4, qPrintable(QStringLiteral("%1 turns for %2 items").arg(prompter.turns).arg(items)));
     game.closeAll();
 }
 

@@ -47,7 +47,7 @@ constexpr ExpectedEntry kMenu[] = {
     {"mnuSettings", "mnuFile", "&Settings", "", false, false},
     {"mnusep", "mnuFile", "", "", true, true},
     {"mnuExit", "mnuFile", "E&xit", "", false, true},
-    {"mnuEditMenu", nullptr, "E&dit", "", false, true},
+    {"mnuEditMenu", nullptr, "Edit", "", false, true},
     {"mnuUndo", "mnuEditMenu", "&Undo", "Ctrl+Z", false, false},
     {"mnuRedo", "mnuEditMenu", "&Redo", "Ctrl+Shift+Z", false, false},
     {"mnuEdit", nullptr, "&Editors", "", false, true},
@@ -1054,12 +1054,17 @@ void TstMainWindow::guiPrompterProgress()
              QStringLiteral("Multiplying experience..."));
 
     auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    // Values reach the window when the run next lets events run: the first
+    // time after opening, then now and then, and always for a full bar.
     prompter.progressValue(37);
+    QCOMPARE(bar->value(), 0);
+    prompter.processEvents();
     QCOMPARE(bar->value(), 37);
-    prompter.progressValue(250);
-    QCOMPARE(bar->value(), 100);
     prompter.progressPanel(1, "wccknms2.dat");
     prompter.progressPanel(2, "120");
+    prompter.progressValue(250);
+    prompter.processEvents();
+    QCOMPARE(bar->value(), 100);
     QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("wccknms2.dat"));
     QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("120"));
     QVERIFY(progress->findChild<QStatusBar*>(QStringLiteral("StatusBar"))

@@ -166,7 +166,7 @@ void TstMessageEditor::captions_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("limit");
     const char* const buttons[][2] = {
-        {"cmdGoto", "&Goto"},     {"cmdFirst", "&First"}, {"cmdPrevious", "&Previous"},
+        {"cmdGoto", "&Goto"},     {"cmdFirst", "Fi&rst"}, {"cmdPrevious", "&Previous"},
         {"cmdNext", "&Next"},     {"cmdLast", "&Last"},   {"cmdInsert", "&Insert"},
         {"cmdDelete", "&Delete"}, {"cmdSave", "&Save"},   {"cmdDiscard", "Dis&card"},
     };

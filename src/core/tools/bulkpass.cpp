@@ -30,8 +30,9 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
     bool completed = false;
 
     guarded(prompter, [&] {
-        if (hooks.closeWindow)
-            hooks.closeWindow(pass.editorForm);
+        // The window said why it stayed open; the run does not start.
+        if (hooks.closeWindow && !hooks.closeWindow(pass.editorForm))
+            return;
 
         prompter.progressOpen(pass.caption, pass.label);
         progressShown = true;

@@ -155,8 +155,9 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
                     ", are you sure?\r\n\r\nNOTE: This will also take anywhere from 1-10 minutes.",
                 "Compile an update file?"))
             return;
-        if (hooks.unloadAllExcept)
-            hooks.unloadAllExcept("none");
+        // A window that stayed open said why; the run does not start.
+        if (hooks.unloadAllExcept && !hooks.unloadAllExcept("none"))
+            return;
         if (hooks.enableMainWindow) {
             hooks.enableMainWindow(false);
             mainWindowOff = true;

@@ -4,6 +4,7 @@
 #include "gui/shell/vanepainter.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -86,6 +87,16 @@ void AboutWindow::hideEvent(QHideEvent* event)
 {
     m_timer.stop();
     QWidget::hideEvent(event);
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window, as OK does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::paintEvent(QPaintEvent*)

@@ -46,6 +46,14 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message or input box is answered, not resized: a title and a close
+// box (which answers as Escape does), no minimize or maximize buttons.
+void keepDialogFrame(QWidget& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 } // namespace
 
 void GuiPrompter::setHost(QMdiArea* area)
@@ -64,32 +72,38 @@ QWidget* GuiPrompter::dialogParent() const
 
 void GuiPrompter::message(const std::string& text, MessageIcon icon, const std::string& title)
 {
+    showProgress();
     QMessageBox box(boxIcon(icon), titleOr(title), shownText(text), QMessageBox::Ok, dialogParent());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
+    keepDialogFrame(box);
     box.exec();
 }
 
 bool GuiPrompter::askYesNo(const std::string& text, const std::string& title, DefaultButton defaultButton)
 {
+    showProgress();
     QMessageBox box(QMessageBox::Question, titleOr(title), shownText(text),
                     QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    keepDialogFrame(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::string GuiPrompter::input(const std::string& prompt, const std::string& title,
                                const std::string& defaultValue)
 {
+    showProgress();
     QInputDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(shownText(prompt));
     dialog.setTextValue(QString::fromStdString(defaultValue));
+    keepDialogFrame(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue().toStdString();
@@ -117,6 +131,8 @@ void GuiPrompter::progressOpen(const std::string& caption, const std::string& la
     m_progress->setValue(0);
     m_progress->setPanelText(1, {});
     m_progress->setPanelText(2, {});
+    m_value.reset();
+    m_panels = {};
     if (m_progressFrame) {
         m_progressFrame->setWindowTitle(QString::fromStdString(caption));
         m_progressFrame->show();
@@ -125,18 +141,38 @@ void GuiPrompter::progressOpen(const std::string& caption, const std::string& la
         m_progress->show();
     }
     QCoreApplication::processEvents();
+    // The run's first values show at its first call for events.
+    m_sincePump.invalidate();
 }
 
 void GuiPrompter::progressValue(int value)
 {
-    if (m_progress)
-        m_progress->setValue(value);
+    if (!m_progress)
+        return;
+    m_value = value;
+    // A full bar is the end of the run: it shows at the next call for events.
+    if (value >= 100)
+        m_sincePump.invalidate();
 }
 
 void GuiPrompter::progressPanel(int panel, const std::string& text)
 {
-    if (m_progress)
-        m_progress->setPanelText(panel, QString::fromStdString(text));
+    if (m_progress && (panel == 1 || panel == 2))
+        m_panels[static_cast<std::size_t>(panel - 1)] = text;
+}
+
+void GuiPrompter::showProgress()
+{
+    if (!m_progress)
+        return;
+    if (m_value)
+        m_progress->setValue(*m_value);
+    for (std::size_t i = 0; i < m_panels.size(); ++i) {
+        if (m_panels[i])
+            m_progress->setPanelText(static_cast<int>(i + 1), QString::fromStdString(*m_panels[i]));
+    }
+    m_value.reset();
+    m_panels = {};
 }
 
 void GuiPrompter::progressClose()
@@ -156,7 +192,11 @@ ProgressWindow* GuiPrompter::progressWindow() const
 
 void GuiPrompter::processEvents()
 {
+    if (m_progress && m_sincePump.isValid() && m_sincePump.elapsed() < kPumpInterval)
+        return;
+    showProgress();
     QCoreApplication::processEvents();
+    m_sincePump.start();
 }
 
 } // namespace gvt

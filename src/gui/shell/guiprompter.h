@@ -2,7 +2,12 @@
 
 #include "core/base/prompter.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+
+#include <array>
+#include <optional>
+#include <string>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -15,8 +20,19 @@ class ProgressWindow;
 // The Prompter of the window program: message boxes, input boxes and the
 // progress window, which opens as a child window of the main window once a
 // host is set (a window of its own before that).
+//
+// While the progress window is open, a long run calls for progress and for
+// pending events once a record; painting and running the event loop that
+// often would make the run many times slower than the same run headless.
+// So the values are kept and reach the window, together with the events,
+// at most once every kPumpInterval; the last values always show before a
+// message box, and a full bar at the next call for events. Outside a
+// long run every call runs the pending events (the splash and the main
+// window must paint before the game files open).
 class GuiPrompter : public Prompter {
   public:
+    static constexpr int kPumpInterval = 50; // milliseconds
+
     GuiPrompter() = default;
 
     // The main window's child window area; message boxes are centred on its window.
@@ -41,10 +57,15 @@ class GuiPrompter : public Prompter {
 
   private:
     QWidget* dialogParent() const;
+    // Puts the kept progress values into the window.
+    void showProgress();
 
     QPointer<QMdiArea> m_host;
     QPointer<ProgressWindow> m_progress;
     QPointer<QMdiSubWindow> m_progressFrame;
+    QElapsedTimer m_sincePump;
+    std::optional<int> m_value;
+    std::array<std::optional<std::string>, 2> m_panels;
 };
 
 } // namespace gvt

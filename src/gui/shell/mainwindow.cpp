@@ -298,13 +298,15 @@ bool MainWindow::closeWindow(const QString& formName)
     return frame->close();
 }
 
-void MainWindow::UnloadAllExcept(const QString& formName)
+bool MainWindow::UnloadAllExcept(const QString& formName)
 {
+    bool allClosed = true;
     for (const char* form : unloadOrder()) {
         const QString name = text(form);
-        if (name != formName)
-            closeWindow(name);
+        if (name != formName && subWindow(name) && !closeWindow(name))
+            allClosed = false;
     }
+    return allClosed;
 }
 
 void MainWindow::fillWindowMenu()

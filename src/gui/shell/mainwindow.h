@@ -70,8 +70,8 @@ class MainWindow : public QMainWindow {
     // or refused to close.
     bool closeWindow(const QString& formName);
     // Closes, in a fixed order, every known window but `formName` ("none"
-    // closes them all).
-    void UnloadAllExcept(const QString& formName);
+    // closes them all). False when one of them refused to close.
+    bool UnloadAllExcept(const QString& formName);
 
     // The splash window over the main window, as at start-up; the settings
     // dialog shows it while the game files are opened again.

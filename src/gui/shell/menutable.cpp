@@ -48,8 +48,9 @@ constexpr std::array kMenu{
     separator("mnusep", "mnuFile"),
     action("mnuExit", "mnuFile", "E&xit", nullptr, MenuRole::Exit),
 
-    // "E&dit": Alt+E belongs to the Editors menu.
-    menu("mnuEditMenu", nullptr, "E&dit"),
+    // No mnemonic: Alt+E belongs to the Editors menu, and every other letter
+    // of "Edit" to an editor button (Delete, Insert) or the Tools menu.
+    menu("mnuEditMenu", nullptr, "Edit"),
     action("mnuUndo", "mnuEditMenu", "&Undo", "Ctrl+Z", MenuRole::Command),
     action("mnuRedo", "mnuEditMenu", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", MenuRole::Command),
 

@@ -14,11 +14,15 @@ using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
 ToolHooks hooksFor(MainWindow& window)
 {
     ToolHooks hooks;
+    // A window that stays open keeps edits it could not save (it said why):
+    // the run must not start, as the re-open and exit do not.
     hooks.closeWindow = [&window](const std::string& form) {
-        window.closeWindow(QString::fromStdString(form));
+        const QString name = QString::fromStdString(form);
+        window.closeWindow(name);
+        return window.subWindow(name) == nullptr;
     };
     hooks.unloadAllExcept = [&window](const std::string& form) {
-        window.UnloadAllExcept(QString::fromStdString(form));
+        return window.UnloadAllExcept(QString::fromStdString(form));
     };
     hooks.enableMainWindow = [&window](bool enabled) { window.setEnabled(enabled); };
     return hooks;

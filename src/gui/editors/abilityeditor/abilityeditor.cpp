@@ -4,7 +4,9 @@
 #include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
+#include "gui/editors/editorframe.h"
 #include "gui/editors/form/typinglimit.h"
+#include "gui/editors/storedtextguard.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -80,7 +82,16 @@ AbilityEditor::AbilityEditor(Game& game, QWidget* parent)
         m_session.showFirst();
         showEdit();
     });
+    // A fixed window, as small as its contents allow: stretched, the ten
+    // bars and the empty box look broken.
+    setFixedSize(minimumSizeHint());
     showWarning();
+}
+
+bool AbilityEditor::event(QEvent* event)
+{
+    keepFixedEditorFrame(*this, *event);
+    return QWidget::event(event);
 }
 
 QSize AbilityEditor::sizeHint() const
@@ -152,6 +163,8 @@ QWidget* AbilityEditor::editTab()
     m_number = box(QStringLiteral("txtNumber"), 0, 6);
     m_number->setReadOnly(true);
     m_name = box(QStringLiteral("txtName"), kNameLimit, 22);
+    // The ability database keeps any character; a name is still one line.
+    guardStoredText(m_name, std::nullopt);
     paint(m_name, QPalette::Base, Qt::black, QPalette::Text, Qt::white);
     il->addWidget(new QLabel(QStringLiteral("Number:")), 0, 0);
     il->addWidget(m_number, 0, 1, Qt::AlignLeft);

@@ -27,10 +27,11 @@ class AbilityEditor : public QWidget {
     explicit AbilityEditor(Game& game, QWidget* parent = nullptr);
 
     AbilityEditSession& session() { return m_session; }
-    // Opens as small as its contents allow; it may be made larger.
+    // As small as its contents allow; the size does not change.
     QSize sizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

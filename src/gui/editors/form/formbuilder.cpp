@@ -10,6 +10,7 @@
 #include "gui/editors/form/refbinding.h"
 #include "gui/editors/form/slotbinding.h"
 #include "gui/editors/form/typinglimit.h"
+#include "gui/editors/storedtextguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,7 @@ QLineEdit* makeBox(QWidget& owner, const QString& name, int typingLimit, int cha
     box->setObjectName(name);
     if (typingLimit > 0)
         setTypingLimit(box, typingLimit);
+    guardStoredText(box);
     // QLineEdit's own hint is 17 'x' wide plus its margins.
     const int x = charWidth(box);
     const int width = box->sizeHint().width() - 17 * x + std::max(chars, 2) * x;

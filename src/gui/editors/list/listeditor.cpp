@@ -275,6 +275,9 @@ void ListEditor::searchKeyReleased(const QKeyEvent& key)
         return;
     if (code == Qt::Key_Down)
         m_list->setFocus();
+    const bool command = code == Qt::Key_Down || code == Qt::Key_Right || code == Qt::Key_Backspace;
+    if (!command && m_search->text() == m_searchedText)
+        return;
     if (code == Qt::Key_Backspace) {
         if (!m_prefix.isEmpty())
             m_prefix.chop(1);
@@ -293,6 +296,7 @@ void ListEditor::searchKeyReleased(const QKeyEvent& key)
     const int selected = selectedIndex();
     const int length = selected >= 0 ? static_cast<int>(m_list->item(selected)->text().size()) : 0;
     m_search->setSelection(static_cast<int>(std::min(m_prefix.size(), m_search->text().size())), length);
+    m_searchedText = m_search->text();
 }
 
 } // namespace gvt

@@ -90,6 +90,9 @@ class ListEditor : public QWidget, public ListView {
     QCheckBox* m_jumpLast;
     std::vector<QString> m_searchNames;
     QString m_prefix;
+    // The box's text when the last search ended: a key that leaves it as it
+    // is (Tab, Shift) does not search.
+    QString m_searchedText;
     bool m_settingSelection = false;
 
     ChangeNotifier::Subscription m_changes;

@@ -6,6 +6,7 @@
 #include "gui/editors/form/formbuilder.h"
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
+#include "gui/editors/storedtextguard.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -61,6 +62,7 @@ QLayout* SequentialEditor::buttonRow(const SequentialButtons& b)
         m_goto = new QLineEdit(this);
         m_goto->setObjectName(QStringLiteral("txtGoto"));
         m_goto->setMaxLength(b.gotoLimit);
+        guardStoredText(m_goto);
         const int x = m_goto->fontMetrics().horizontalAdvance(QLatin1Char('x'));
         m_goto->setFixedWidth(m_goto->sizeHint().width() - 17 * x + b.gotoChars * x);
         m_goto->setText(b.gotoDefault);
@@ -71,7 +73,7 @@ QLayout* SequentialEditor::buttonRow(const SequentialButtons& b)
     for (SequentialButtons::Step step : b.steps) {
         switch (step) {
         case SequentialButtons::Step::First:
-            row->addWidget(button("cmdFirst", QStringLiteral("&First"), &SequentialSession::first));
+            row->addWidget(button("cmdFirst", QStringLiteral("Fi&rst"), &SequentialSession::first));
             break;
         case SequentialButtons::Step::Previous:
             row->addWidget(button("cmdPrevious", QStringLiteral("&Previous"), &SequentialSession::previous));
