@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,55 +43,69 @@ bool writeDemoGame(const fs::path& folder, std::string* error)
     return gvt::writeDemoWorld(folder, options, error);
 }
 
-// What the command line asks for. Help, the version and a wrong command
-// line are answered in the terminal, before any window or display is needed.
-struct StartOptions {
-    bool explicitSettings = false;
-    fs::path settingsFile;
-};
-
-std::optional<int> parseCommandLine(int argc, char** argv, StartOptions& options)
-{
-    QCoreApplication core(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("gvt"));
-    QCoreApplication::setApplicationVersion(gvt::programVersion());
+// The editor's command line. Qt's own options (-platform, -style, ...) are
+// taken out by QApplication before it is read.
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Gloomvane Vorth, an editor for MajorMUD game data"));
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show this text."));
-    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version."));
-    const QCommandLineOption settingsOption(
-        QStringLiteral("settings"),
-        QStringLiteral("Use FILE as the settings file; its folder holds the "
-                       "ability database and the demo game."),
-        QStringLiteral("FILE"));
-    parser.addOption(helpOption);
-    parser.addOption(versionOption);
-    parser.addOption(settingsOption);
-    const auto fail = [&](const QString& error) {
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this text.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption settings{QStringLiteral("settings"),
+                                QStringLiteral("Use FILE as the settings file; its folder (which must "
+                                               "exist) holds the ability database and the demo game."),
+                                QStringLiteral("FILE")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Gloomvane Vorth, an editor for MajorMUD game data"));
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addOption(settings);
+    }
+
+    // Help and the version are answered here, a wrong line is refused; an
+    // exit status then, nothing to go on with.
+    std::optional<int> answer(const QStringList& arguments)
+    {
+        const bool parsed = parser.parse(arguments);
+        if (parser.isSet(help)) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return 0;
+        }
+        if (parser.isSet(version)) {
+            std::printf("gvt (Gloomvane Vorth) %s\n", qPrintable(gvt::programVersion()));
+            return 0;
+        }
+        if (!parsed)
+            return fail(parser.errorText());
+        if (!parser.positionalArguments().isEmpty())
+            return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        if (parser.values(settings).size() > 1)
+            return fail(QStringLiteral("option --settings is given twice"));
+        if (parser.isSet(settings) && parser.value(settings).isEmpty())
+            return fail(QStringLiteral("option --settings needs a value"));
+        return std::nullopt;
+    }
+
+    int fail(const QString& error) const
+    {
         std::fprintf(stderr, "gvt: %s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;
-    };
-    if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
     }
-    if (parser.isSet(versionOption)) {
-        std::printf("gvt (Gloomvane Vorth) %s\n", qPrintable(gvt::programVersion()));
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    if (parser.values(settingsOption).size() > 1)
-        return fail(QStringLiteral("option --settings is given twice"));
-    if (parser.isSet(settingsOption)) {
-        const QString value = parser.value(settingsOption);
-        if (value.isEmpty())
-            return fail(QStringLiteral("option --settings needs a value"));
-        options.explicitSettings = true;
-        options.settingsFile = fs::absolute(fs::path(value.toStdString())).lexically_normal();
+};
+
+// --help and --version need no display: they are answered before the
+// window system is reached.
+std::optional<int> answerWithoutWindows(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--")
+            break;
+        if (a == "-h" || a == "--help" || a == "--version") {
+            QCoreApplication core(argc, argv);
+            return CommandLine().answer(QCoreApplication::arguments());
+        }
     }
     return std::nullopt;
 }
@@ -99,8 +114,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, StartOptions& options
 
 int main(int argc, char** argv)
 {
-    StartOptions options;
-    if (const auto exitCode = parseCommandLine(argc, argv, options))
+    if (const auto exitCode = answerWithoutWindows(argc, argv))
         return *exitCode;
 
     QApplication app(argc, argv);
@@ -109,11 +123,17 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(gvt::vaneIcon());
     app.setQuitOnLastWindowClosed(false);
 
+    CommandLine commandLine;
+    if (const auto exitCode = commandLine.answer(QCoreApplication::arguments()))
+        return *exitCode;
+    const bool explicitSettings = commandLine.parser.isSet(commandLine.settings);
+
     fs::path settingsFile;
     fs::path programFolder;
     std::error_code ec;
-    if (options.explicitSettings) {
-        settingsFile = options.settingsFile;
+    if (explicitSettings) {
+        settingsFile =
+            fs::absolute(fs::path(commandLine.parser.value(commandLine.settings).toStdString())).lexically_normal();
         programFolder = settingsFile.parent_path();
         // A folder the person named is used as it is, never made.
         if (!fs::is_directory(programFolder, ec)) {
