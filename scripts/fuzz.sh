@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target (default 60); TARGET is fuzz_gamefile, fuzz_settings, ...
+# SECONDS per target (default 60; 0 builds and replays only); TARGET is fuzz_gamefile, fuzz_settings, ...
 # (default: all). Environment: GVT_FUZZ_BUILD_DIR (default build-fuzz),
 # GVT_JOBS (build jobs, default: every core), GVT_FUZZ_STRICT=1 to fail on findings in the storage engine as well,
 # GVT_FUZZ_WERROR=ON to treat clang's warnings as errors.
@@ -51,6 +51,8 @@ for t in $TARGETS; do
         continue
     fi
 
+    # 0 seconds: build and replay only (libFuzzer would take 0 as no limit).
+    [ "$SECONDS_EACH" -gt 0 ] || continue
     echo "== $t: fuzzing for ${SECONDS_EACH}s"
     # Fork mode goes on past a crash, so that a known finding does not end
     # the run early; each crash input is replayed on its own afterwards.
