@@ -6,7 +6,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config git \
 libsqlite3-dev qt6-base-dev qt6-qpa-plugins libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core xvfb xauth ccache"
+fonts-dejavu-core xvfb xauth ccache \
+clang libclang-rt-14-dev llvm"
 
 missing=""
 for p in $PACKAGES; do

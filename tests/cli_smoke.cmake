@@ -2,12 +2,22 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+# Standard output goes to `out_var`, standard error to `err`.
 function(run_cli expect_rc out_var)
-  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE error
+                  WORKING_DIRECTORY "${WORK}")
   if(NOT rc EQUAL expect_rc)
-    message(FATAL_ERROR "gvt-cli ${ARGN}: exit ${rc}, expected ${expect_rc}\n${out}\n${err}")
+    message(FATAL_ERROR "gvt-cli ${ARGN}: exit ${rc}, expected ${expect_rc}\n${out}\n${error}")
   endif()
   set(${out_var} "${out}" PARENT_SCOPE)
+  set(err "${error}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text what)
+  string(FIND "${text}" "${what}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected \"${what}\" in:\n${text}")
+  endif()
 endfunction()
 
 run_cli(0 out demo "${WORK}/game" --scale small --seed 7)
@@ -47,10 +57,10 @@ endif()
 # A game folder without files: every file fails and the exit status says so.
 file(MAKE_DIRECTORY "${WORK}/empty")
 run_cli(1 out check --settings "${WORK}/settings.ini" --game "${WORK}/empty")
-string(REGEX MATCHALL "Continue Loading\\?" asked "${out}")
+string(REGEX MATCHALL "Continue Loading\\?" asked "${err}")
 list(LENGTH asked n)
-if(NOT n EQUAL 12)
-  message(FATAL_ERROR "expected twelve questions:\n${out}")
+if(NOT n EQUAL 12 OR out MATCHES "Continue")
+  message(FATAL_ERROR "expected twelve questions on standard error:\n${out}\n${err}")
 endif()
 run_cli(1 out check --deep --settings "${WORK}/settings.ini" --game "${WORK}/empty")
 string(REGEX MATCHALL ": the file is missing\n" missing "${out}")
@@ -60,3 +70,53 @@ if(NOT n EQUAL 12)
 endif()
 
 run_cli(2 out dump potions ${S})
+
+# dump writes only JSON to standard output, whatever fails to open; its exit
+# status tells whether the dumped kind's own file opened.
+file(COPY "${WORK}/game/" DESTINATION "${WORK}/partial")
+file(REMOVE "${WORK}/partial/WCCKNMS2.DB")
+run_cli(0 out dump races --settings "${WORK}/settings.ini" --game "${WORK}/partial")
+if(NOT out MATCHES "^\\[\n  {\"" OR NOT out MATCHES "\n\\]\n$")
+  message(FATAL_ERROR "dump races with the monster file missing:\n${out}")
+endif()
+expect_in("${err}" "Continue Loading?")
+run_cli(1 out dump monsters --settings "${WORK}/settings.ini" --game "${WORK}/partial")
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "dump monsters without its file printed:\n${out}")
+endif()
+expect_in("${err}" "wccknms2.dat could not be opened; nothing is dumped")
+
+# The bulk tools take their numbers from the options.
+run_cli(0 out multiply-exp --by 3 --cap 1000 --yes ${S})
+expect_in("${err}" "increase monster EXP by 3x, and cap the experience at 1000?")
+expect_in("${err}" "Monster experience successfully multiplied by 3")
+run_cli(0 out divide-exp --by=20 --yes ${S})
+expect_in("${err}" "Monster experience successfully divided by 20")
+
+# A relative settings path puts whole folders into the new file.
+file(MAKE_DIRECTORY "${WORK}/rel")
+run_cli(0 out check --settings rel/settings.ini --game game)
+file(READ "${WORK}/rel/settings.ini" ini)
+foreach(line "WGPath=${WORK}/rel/demo/" "ImportPath=${WORK}/rel/" "ExportPath=${WORK}/rel/")
+  expect_in("${ini}" "${line}")
+endforeach()
+
+# An explicit settings file in a missing folder is an error, and no folder is made.
+run_cli(1 out check --settings "${WORK}/missing/deeper/settings.ini" --game "${WORK}/game")
+expect_in("${err}" "the folder of the settings file does not exist: ${WORK}/missing/deeper")
+if(EXISTS "${WORK}/missing")
+  message(FATAL_ERROR "a missing settings folder was made")
+endif()
+
+# A settings file that is a link to a pipe is neither read nor replaced: the
+# run says so and goes on with the defaults.
+execute_process(COMMAND mkfifo "${WORK}/pipe" RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  file(CREATE_LINK "${WORK}/pipe" "${WORK}/piped.ini" SYMBOLIC)
+  run_cli(0 out check --settings "${WORK}/piped.ini" --game "${WORK}/game")
+  expect_in("${err}" "The settings file ${WORK}/piped.ini is not a regular file; the program runs on its default settings and writes nothing to it.")
+  execute_process(COMMAND test -p "${WORK}/pipe" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT IS_SYMLINK "${WORK}/piped.ini")
+    message(FATAL_ERROR "the pipe behind the settings link was replaced")
+  endif()
+endif()

@@ -17,7 +17,10 @@
 #include <QCommandLineParser>
 #include <QLabel>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -40,39 +43,111 @@ bool writeDemoGame(const fs::path& folder, std::string* error)
     return gvt::writeDemoWorld(folder, options, error);
 }
 
+// The editor's command line. Qt's own options (-platform, -style, ...) are
+// taken out by QApplication before it is read.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this text.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption settings{QStringLiteral("settings"),
+                                QStringLiteral("Use FILE as the settings file; its folder (which must "
+                                               "exist) holds the ability database and the demo game."),
+                                QStringLiteral("FILE")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Gloomvane Vorth, an editor for MajorMUD game data"));
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addOption(settings);
+    }
+
+    // Help and the version are answered here, a wrong line is refused; an
+    // exit status then, nothing to go on with.
+    std::optional<int> answer(const QStringList& arguments)
+    {
+        const bool parsed = parser.parse(arguments);
+        if (parser.isSet(help)) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return 0;
+        }
+        if (parser.isSet(version)) {
+            std::printf("gvt (Gloomvane Vorth) %s\n", qPrintable(gvt::programVersion()));
+            return 0;
+        }
+        if (!parsed)
+            return fail(parser.errorText());
+        if (!parser.positionalArguments().isEmpty())
+            return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        if (parser.values(settings).size() > 1)
+            return fail(QStringLiteral("option --settings is given twice"));
+        if (parser.isSet(settings) && parser.value(settings).isEmpty())
+            return fail(QStringLiteral("option --settings needs a value"));
+        return std::nullopt;
+    }
+
+    int fail(const QString& error) const
+    {
+        std::fprintf(stderr, "gvt: %s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
+        return 2;
+    }
+};
+
+// --help and --version need no display: they are answered before the
+// window system is reached.
+std::optional<int> answerWithoutWindows(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--")
+            break;
+        if (a == "-h" || a == "--help" || a == "--version") {
+            QCoreApplication core(argc, argv);
+            return CommandLine().answer(QCoreApplication::arguments());
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto exitCode = answerWithoutWindows(argc, argv))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gloomvane-vorth"));
     QCoreApplication::setApplicationVersion(gvt::programVersion());
     QApplication::setWindowIcon(gvt::vaneIcon());
     app.setQuitOnLastWindowClosed(false);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Gloomvane Vorth, an editor for MajorMUD game data"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption settingsOption(
-        QStringLiteral("settings"),
-        QStringLiteral("Use FILE as the settings file; its folder holds the "
-                       "ability database and the demo game."),
-        QStringLiteral("FILE"));
-    parser.addOption(settingsOption);
-    parser.process(app);
+    CommandLine commandLine;
+    if (const auto exitCode = commandLine.answer(QCoreApplication::arguments()))
+        return *exitCode;
+    const bool explicitSettings = commandLine.parser.isSet(commandLine.settings);
 
     fs::path settingsFile;
     fs::path programFolder;
-    if (parser.isSet(settingsOption)) {
-        settingsFile = fs::absolute(fs::path(parser.value(settingsOption).toStdString()));
+    std::error_code ec;
+    if (explicitSettings) {
+        settingsFile =
+            fs::absolute(fs::path(commandLine.parser.value(commandLine.settings).toStdString())).lexically_normal();
         programFolder = settingsFile.parent_path();
+        // A folder the person named is used as it is, never made.
+        if (!fs::is_directory(programFolder, ec)) {
+            const std::string error =
+                "The folder of the settings file does not exist: " + programFolder.string();
+            std::fprintf(stderr, "gvt: %s\n", error.c_str());
+            gvt::GuiPrompter().message(error, gvt::MessageIcon::Critical);
+            return 1;
+        }
     } else {
         programFolder = gvt::defaultConfigFolder();
         settingsFile = programFolder / "settings.ini";
+        fs::create_directories(programFolder, ec);
     }
-    std::error_code ec;
-    fs::create_directories(programFolder, ec);
 
     gvt::GuiPrompter prompter;
     const fs::path demoFolder = programFolder / "demo";
@@ -88,6 +163,10 @@ int main(int argc, char** argv)
     }
 
     gvt::Settings settings(settingsFile, gvt::withTrailingSlash(programFolder), gvt::withTrailingSlash(demoFolder));
+    if (const auto problem = settings.problem()) {
+        std::fprintf(stderr, "gvt: %s\n", problem->c_str());
+        prompter.message(*problem, gvt::MessageIcon::Warning);
+    }
     // The ability database lives beside the game; the open sequence opens it.
     gvt::AbilityDatabase abilities;
     gvt::Game game(settings, prompter);

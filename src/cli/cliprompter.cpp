@@ -23,22 +23,20 @@ void CliPrompter::message(const std::string& text, MessageIcon, const std::strin
 {
     if (m_progress)
         std::fputs("\n", stderr);
-    std::cout << plain(text) << "\n";
-    std::cout.flush();
+    std::cerr << plain(text) << "\n";
 }
 
 bool CliPrompter::askYesNo(const std::string& text, const std::string&, DefaultButton)
 {
-    std::cout << plain(text) << " [y/N] ";
+    std::cerr << plain(text) << " [y/N] ";
     if (assumeYes) {
-        std::cout << "Yes\n";
+        std::cerr << "Yes\n";
         return true;
     }
     if (!::isatty(STDIN_FILENO)) {
-        std::cout << "No\n";
+        std::cerr << "No\n";
         return false;
     }
-    std::cout.flush();
     std::string line;
     if (!std::getline(std::cin, line))
         return false;
@@ -52,7 +50,7 @@ std::string CliPrompter::input(const std::string& prompt, const std::string&, co
         answer = inputAnswers.front();
         inputAnswers.pop_front();
     }
-    std::cout << plain(prompt) << " " << answer << "\n";
+    std::cerr << plain(prompt) << " " << answer << "\n";
     return answer;
 }
 

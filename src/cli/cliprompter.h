@@ -8,7 +8,8 @@
 
 namespace gvt::cli {
 
-// Answers for the terminal: messages go to standard output, questions are
+// Answers for the terminal: messages and questions go to standard error (so
+// that standard output holds only what a command prints as its result), questions are
 // answered Yes with --yes, asked on the terminal when there is one, and
 // answered No otherwise; input boxes take their answers from the options.
 class CliPrompter : public Prompter {

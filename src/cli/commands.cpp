@@ -4,8 +4,22 @@
 #include "core/settings/settings.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace gvt::cli {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> gameValueOptions(std::vector<std::string> more)
+{
+    more.insert(more.begin(), {"settings", "game", "call-letters"});
+    return more;
+}
+
+std::vector<std::string> gameFlags()
+{
+    return {"yes"};
+}
 
 namespace {
 std::vector<Command>& registry()
@@ -13,12 +27,23 @@ std::vector<Command>& registry()
     static std::vector<Command> commands;
     return commands;
 }
+
+void addOnce(std::vector<std::string>& names, const std::vector<std::string>& more)
+{
+    for (const auto& n : more)
+        if (std::find(names.begin(), names.end(), n) == names.end())
+            names.push_back(n);
+}
 } // namespace
 
-const std::vector<std::string>& valueOptions()
+OptionNames allOptionNames()
 {
-    static const std::vector<std::string> names = {"settings", "game", "call-letters", "scale",
-                                                   "seed",     "by",   "cap"};
+    OptionNames names;
+    names.flags = {"help", "version"};
+    for (const auto& c : registry()) {
+        addOnce(names.withValue, c.values);
+        addOnce(names.flags, c.flags);
+    }
     return names;
 }
 
@@ -34,18 +59,56 @@ const Command* findCommand(const std::string& name)
     return it == all.end() ? nullptr : &*it;
 }
 
+bool fitsCommand(const Options& opts, const Command& command, std::string& error)
+{
+    const auto takes = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const auto& [name, value] : opts.values) {
+        if (!takes(command.values, name)) {
+            error = command.name + " has no option --" + name;
+            return false;
+        }
+    }
+    for (const auto& name : opts.flags) {
+        if (!takes(command.flags, name)) {
+            error = command.name + " has no option --" + name;
+            return false;
+        }
+    }
+    if (opts.positional.size() > command.positionals) {
+        error = "unexpected argument '" + opts.positional[command.positionals] + "'";
+        return false;
+    }
+    if (opts.positional.size() < command.positionals) {
+        error = command.name + " needs more arguments";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<Settings> settingsFor(const Options& opts)
 {
-    std::filesystem::path file = opts.value("settings") ? std::filesystem::path(*opts.value("settings"))
-                                                        : defaultConfigFolder() / "settings.ini";
-    std::filesystem::path folder =
-        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    // Folders go into the settings file whole, whatever the current folder.
+    fs::path file = opts.value("settings") ? fs::path(*opts.value("settings"))
+                                           : defaultConfigFolder() / "settings.ini";
+    file = fs::absolute(file).lexically_normal();
+    const fs::path folder = file.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (opts.value("settings")) {
+        if (!fs::is_directory(folder, ec)) {
+            std::cerr << "gvt-cli: the folder of the settings file does not exist: " << folder.string() << "\n";
+            return nullptr;
+        }
+    } else {
+        fs::create_directories(folder, ec);
+    }
     auto settings =
         std::make_unique<Settings>(file, withTrailingSlash(folder), withTrailingSlash(folder / "demo"));
+    if (auto problem = settings->problem())
+        std::cerr << "gvt-cli: " << *problem << "\n";
     if (auto game = opts.value("game"))
-        settings->overrideValue("Settings", "WGPath", withTrailingSlash(*game));
+        settings->overrideValue("Settings", "WGPath", withTrailingSlash(fs::absolute(*game).lexically_normal()));
     if (auto letters = opts.value("call-letters"))
         settings->overrideValue("Settings", "DatCallLetters", *letters);
     return settings;

@@ -54,11 +54,6 @@ std::string jsonString(const std::string& utf8)
 
 int demo(const Options& opts, CliPrompter&)
 {
-    if (opts.positional.size() != 1) {
-        std::cerr
-            << "usage: gvt-cli demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n";
-        return 2;
-    }
     DemoOptions o;
     const std::string scale = opts.value("scale").value_or("full");
     if (scale == "small")
@@ -70,12 +65,12 @@ int demo(const Options& opts, CliPrompter&)
         return 2;
     }
     if (auto seed = opts.value("seed")) {
-        try {
-            o.seed = static_cast<std::uint32_t>(std::stoul(*seed));
-        } catch (const std::exception&) {
-            std::cerr << "gvt-cli: --seed takes a whole number\n";
+        const auto n = wholeNumber(*seed, 0, 4294967295ULL);
+        if (!n) {
+            std::cerr << "gvt-cli: --seed takes a whole number from 0 to 4294967295\n";
             return 2;
         }
+        o.seed = static_cast<std::uint32_t>(*n);
     }
     if (auto letters = opts.value("call-letters"))
         o.callLetters = *letters;
@@ -112,6 +107,8 @@ int check(const Options& opts, CliPrompter& prompter)
     if (opts.flag("deep"))
         return deepCheck(opts);
     auto settings = settingsFor(opts);
+    if (!settings)
+        return 1;
     if (!settings->fileExists())
         settings->createDefaults();
     prompter.assumeYes = true; // "Continue Loading?" is answered Yes
@@ -141,7 +138,7 @@ int check(const Options& opts, CliPrompter& prompter)
 
 int dump(const Options& opts, CliPrompter& prompter)
 {
-    if (opts.positional.size() != 1 || !kindFromDumpName(opts.positional[0])) {
+    if (!kindFromDumpName(opts.positional[0])) {
         std::cerr
             << "usage: gvt-cli dump KIND (races, classes, spells, monsters, items, shops, rooms, messages, "
                "textblocks, users, actions, bankbooks)\n";
@@ -149,6 +146,8 @@ int dump(const Options& opts, CliPrompter& prompter)
     }
     const RecordKind kind = *kindFromDumpName(opts.positional[0]);
     auto settings = settingsFor(opts);
+    if (!settings)
+        return 1;
     Game game(*settings, prompter);
     prompter.assumeYes = true;
     game.openAll();
@@ -157,6 +156,7 @@ int dump(const Options& opts, CliPrompter& prompter)
         if (fileDef(static_cast<FileId>(i)).record == kind)
             id = static_cast<FileId>(i);
     if (!game.isOpen(id)) {
+        std::cerr << "gvt-cli: " << game.file(id).path << " could not be opened; nothing is dumped\n";
         game.closeAll();
         return 1;
     }
@@ -201,10 +201,6 @@ int dump(const Options& opts, CliPrompter& prompter)
 
 int stat(const Options& opts, CliPrompter&)
 {
-    if (opts.positional.size() != 1) {
-        std::cerr << "usage: gvt-cli stat FILE [--json]\n";
-        return 2;
-    }
     RecordManager rm;
     PositionBlock pos;
     std::string path = opts.positional[0];
@@ -249,10 +245,13 @@ int stat(const Options& opts, CliPrompter&)
 }
 
 const bool registered = [] {
-    registerCommand({"demo", demo});
-    registerCommand({"check", check});
-    registerCommand({"dump", dump});
-    registerCommand({"stat", stat});
+    registerCommand({"demo", demo, "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
+                     1, {"scale", "seed", "call-letters"}, {"replace"}});
+    registerCommand({"check", check, "check [--settings FILE] [--game DIR] [--call-letters XX]", 0,
+                     gameValueOptions(), gameFlags()});
+    registerCommand({"dump", dump, "dump KIND [--settings FILE] [--game DIR] [--call-letters XX]", 1,
+                     gameValueOptions(), gameFlags()});
+    registerCommand({"stat", stat, "stat FILE [--json]", 1, {}, {"json"}});
     return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "core/tools/updatefilecompiler.h"
 
 #include <iostream>
+#include <optional>
 
 namespace gvt::cli {
 
@@ -19,11 +20,9 @@ using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
 // tool's input boxes take `answers` in order.
 int runTool(const Options& opts, CliPrompter& prompter, Tool tool, std::deque<std::string> answers)
 {
-    if (!opts.positional.empty()) {
-        std::cerr << "gvt-cli " << opts.command << ": unexpected argument '" << opts.positional[0] << "'\n";
-        return 2;
-    }
     auto settings = settingsFor(opts);
+    if (!settings)
+        return 1;
     if (!settings->fileExists())
         settings->createDefaults();
     Game game(*settings, prompter);
@@ -39,13 +38,17 @@ int runTool(const Options& opts, CliPrompter& prompter, Tool tool, std::deque<st
     return completed ? 0 : 1;
 }
 
-// The answer of a prompt that has no default on the command line.
-bool required(const Options& opts, const std::string& name, const char* usage)
+// A whole number the tool takes as it stands; anything else is refused
+// before the game is opened, with the range in the message.
+std::optional<std::string> numberOption(const Options& opts, const std::string& name, unsigned long long min,
+                                        unsigned long long max, const std::string& range)
 {
-    if (opts.value(name))
-        return true;
-    std::cerr << "usage: gvt-cli " << usage << "\n";
-    return false;
+    const auto text = opts.value(name);
+    if (text && wholeNumber(*text, min, max))
+        return std::to_string(*wholeNumber(*text, min, max));
+    std::cerr << "gvt-cli " << opts.command << ": --" << name << " takes a whole number " << range
+              << (text ? ", not '" + *text + "'" : std::string()) << "\n";
+    return std::nullopt;
 }
 
 int noLimitedItems(const Options& opts, CliPrompter& prompter)
@@ -58,19 +61,30 @@ int noLevelRestrictions(const Options& opts, CliPrompter& prompter)
     return runTool(opts, prompter, runNoLevelRestrictions, {});
 }
 
+const char* const TimesRange = "from 2 to 20";
+
 int divideExp(const Options& opts, CliPrompter& prompter)
 {
-    if (!required(opts, "by", "divide-exp --by N"))
+    const auto by = numberOption(opts, "by", 2, 20, TimesRange);
+    if (!by)
         return 2;
-    return runTool(opts, prompter, runDivideAllExp, {*opts.value("by")});
+    return runTool(opts, prompter, runDivideAllExp, {*by});
 }
 
 int multiplyExp(const Options& opts, CliPrompter& prompter)
 {
-    if (!required(opts, "by", "multiply-exp --by N [--cap C]"))
+    const auto by = numberOption(opts, "by", 2, 20, TimesRange);
+    if (!by)
         return 2;
     // Without --cap the cap prompt takes its default, 0: no cap.
-    return runTool(opts, prompter, runMultiplyAllExp, {*opts.value("by"), opts.value("cap").value_or("0")});
+    std::string cap = "0";
+    if (opts.value("cap")) {
+        const auto c = numberOption(opts, "cap", 0, 4294967295ULL, "from 1 to 4294967295, or 0 for no cap");
+        if (!c)
+            return 2;
+        cap = *c;
+    }
+    return runTool(opts, prompter, runMultiplyAllExp, {*by, cap});
 }
 
 int resetKillTimes(const Options& opts, CliPrompter& prompter)
@@ -84,12 +98,19 @@ int compileUpdate(const Options& opts, CliPrompter& prompter)
 }
 
 const bool registered = [] {
-    registerCommand({"no-limited-items", noLimitedItems});
-    registerCommand({"no-level-restrictions", noLevelRestrictions});
-    registerCommand({"divide-exp", divideExp});
-    registerCommand({"multiply-exp", multiplyExp});
-    registerCommand({"reset-kill-times", resetKillTimes});
-    registerCommand({"compile-update", compileUpdate});
+    const std::string gameOptions = " [--settings FILE] [--game DIR] [--call-letters XX] [--yes]";
+    registerCommand({"no-limited-items", noLimitedItems, "no-limited-items" + gameOptions, 0,
+                     gameValueOptions(), gameFlags()});
+    registerCommand({"no-level-restrictions", noLevelRestrictions, "no-level-restrictions" + gameOptions, 0,
+                     gameValueOptions(), gameFlags()});
+    registerCommand({"divide-exp", divideExp, "divide-exp --by N" + gameOptions, 0, gameValueOptions({"by"}),
+                     gameFlags()});
+    registerCommand({"multiply-exp", multiplyExp, "multiply-exp --by N [--cap C]" + gameOptions, 0,
+                     gameValueOptions({"by", "cap"}), gameFlags()});
+    registerCommand({"reset-kill-times", resetKillTimes, "reset-kill-times" + gameOptions, 0,
+                     gameValueOptions(), gameFlags()});
+    registerCommand({"compile-update", compileUpdate, "compile-update" + gameOptions, 0, gameValueOptions(),
+                     gameFlags()});
     return true;
 }();
 

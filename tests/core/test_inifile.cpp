@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 using namespace gvt;
 using gvt::test::readFile;
@@ -189,6 +190,48 @@ TEST(IniFile, AWriteKeepsTheFilesPermissionsAndLinks)
     EXPECT_EQ(readFile(real), "[S]\nk=2\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Only a regular file is ever replaced: a link to one is written through,
+// with the temporary file beside the target; a link to anything else, or a
+// path that names something else, is neither read nor written.
+TEST(IniFile, OnlyARegularFileIsWritten)
+{
+    TempDir dir;
+    fs::create_directory(dir / "elsewhere");
+    const fs::path real = dir / "elsewhere" / "real.ini";
+    writeFile(real, "[S]\nk=1\n");
+    fs::create_symlink(real, dir / "link.ini");
+    IniFile linked(dir / "link.ini");
+    EXPECT_EQ(linked.pathKind(), IniPathKind::RegularFile);
+    ASSERT_TRUE(linked.write("S", "k", "2"));
+    EXPECT_EQ(readFile(real), "[S]\nk=2\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    // A write whose temporary file stood beside the link would fail here.
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(linked.write("S", "k", "3"));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(readFile(real), "[S]\nk=3\n");
+    EXPECT_EQ(IniFile(dir / "missing.ini").pathKind(), IniPathKind::Missing);
+
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir / "pipe", dir / "to-pipe.ini");
+    fs::create_symlink(dir / "elsewhere", dir / "to-folder.ini");
+    fs::create_symlink(dir / "nothing.ini", dir / "dangling.ini");
+    for (const char* name : {"pipe", "to-pipe.ini", "to-folder.ini", "dangling.ini", "elsewhere"}) {
+        IniFile ini(dir / name);
+        EXPECT_EQ(ini.pathKind(), IniPathKind::NotARegularFile) << name;
+        EXPECT_FALSE(ini.write("S", "k", "v")) << name;
+        EXPECT_FALSE(ini.rewrite({{"S", "k", "v"}})) << name;
+        EXPECT_FALSE(ini.truncate()) << name;
+        EXPECT_EQ(ini.read("S", "k"), std::nullopt) << name; // a pipe is not waited on
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_symlink(dir / "to-pipe.ini"));
+    EXPECT_FALSE(fs::exists(dir / "nothing.ini"));
+    EXPECT_TRUE(fs::is_directory(dir / "elsewhere"));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(IniFile, TruncateAndRewrite)

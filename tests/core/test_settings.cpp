@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -216,6 +217,30 @@ TEST_F(SettingsFile, AnOverrideHoldsForTheRunWithoutTouchingTheFile)
     EXPECT_EQ(settings.read("Settings", "WGPath"), "/opt/mud/");
 }
 
+// A settings path that names a pipe (or a link to one) runs the program on
+// its defaults without waiting on the pipe or replacing it.
+TEST(SettingsUnusable, APathThatIsNotARegularFileRunsOnDefaults)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir / "pipe", dir / "settings.ini");
+    Settings settings(dir / "settings.ini", dir.folder(), kGame);
+    ASSERT_TRUE(settings.problem());
+    EXPECT_EQ(*settings.problem(), "The settings file " + (dir / "settings.ini").string() +
+                                       " is not a regular file; the program runs on its default settings "
+                                       "and writes nothing to it.");
+    EXPECT_FALSE(settings.fileExists());
+    settings.createDefaults();
+    EXPECT_EQ(settings.read("Settings", "WGPath"), kGame);
+    settings.write("Settings", "DatCallLetters", "xy");
+    EXPECT_EQ(settings.read("Settings", "DatCallLetters"), "cc");
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+
+    writeFile(dir / "real.ini", "");
+    EXPECT_FALSE(Settings(dir / "real.ini", dir.folder(), kGame).problem());
+    EXPECT_FALSE(Settings(dir / "new.ini", dir.folder(), kGame).problem());
+}
+
 TEST(FileCheck, TellsWhetherAPathCanBeOpenedForReading)
 {
     TempDir dir;
@@ -223,6 +248,8 @@ TEST(FileCheck, TellsWhetherAPathCanBeOpenedForReading)
     EXPECT_TRUE(fileCheck(dir / "there.ini"));
     EXPECT_FALSE(fileCheck(dir / "missing.ini"));
     EXPECT_FALSE(fileCheck(dir.path()));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(fileCheck(dir / "pipe")); // opened without waiting for a writer
     if (::geteuid() != 0) { // the superuser reads anything
         fs::permissions(dir / "there.ini", fs::perms::none);
         EXPECT_FALSE(fileCheck(dir / "there.ini"));

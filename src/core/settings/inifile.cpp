@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -73,6 +71,41 @@ Parsed parseLine(std::string_view text)
     return {LineKind::Key, trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
 }
 
+// The whole of a regular file. Anything else is not read: opening without
+// blocking and checking the opened file means a pipe is never waited on.
+bool readRegularFile(const fs::path& path, std::string& data)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+IniPathKind kindOf(const fs::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? IniPathKind::Missing : IniPathKind::NotARegularFile;
+    // stat follows every link; a link to nothing fails here.
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0)
+        return IniPathKind::NotARegularFile;
+    return S_ISREG(st.st_mode) ? IniPathKind::RegularFile : IniPathKind::NotARegularFile;
+}
+
 // The file as lines; a missing or unreadable file is an empty document with
 // no lines.
 struct Document {
@@ -84,14 +117,8 @@ struct Document {
     static Document load(const fs::path& path)
     {
         Document doc;
-        std::error_code ec;
-        if (fs::is_directory(path, ec))
-            return doc;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return doc;
-        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        std::string data;
+        if (!readRegularFile(path, data))
             return doc;
         doc.exists = true;
         std::string_view s = data;
@@ -263,6 +290,8 @@ bool writeAll(int fd, const std::string& data)
 
 bool replaceFile(const fs::path& path, const std::string& data)
 {
+    if (kindOf(path) == IniPathKind::NotARegularFile)
+        return false;
     const fs::path target = writeTarget(path);
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -315,6 +344,11 @@ bool iniNamesEqual(std::string_view a, std::string_view b)
 
 IniFile::IniFile(fs::path path) : m_path(std::move(path)) {}
 
+IniPathKind IniFile::pathKind() const
+{
+    return kindOf(m_path);
+}
+
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const
 {
     const Document doc = Document::load(m_path);
@@ -330,6 +364,11 @@ std::optional<std::string> IniFile::read(std::string_view section, std::string_v
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value)
 {
     Document doc = Document::load(m_path);
+    const IniPathKind kind = kindOf(m_path);
+    // A file that is there but could not be read is not replaced by one
+    // holding only the new value.
+    if (kind == IniPathKind::NotARegularFile || (kind == IniPathKind::RegularFile && !doc.exists))
+        return false;
     if (!doc.set(section, key, firstLine(value))) {
         // Nothing to change; still answer as a write would.
         const fs::path target = writeTarget(m_path);

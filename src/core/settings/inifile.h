@@ -11,6 +11,12 @@ namespace gvt {
 // Section and key names match without regard to (ASCII) case.
 bool iniNamesEqual(std::string_view a, std::string_view b);
 
+// What a settings path names. Only a regular file (reached directly or
+// through symbolic links) or nothing at all (a new file is made) is read and
+// written; anything else, such as a device, a pipe, a folder or a link to one
+// of those or to nothing, is never read nor replaced.
+enum class IniPathKind { Missing, RegularFile, NotARegularFile };
+
 struct IniEntry {
     std::string section;
     std::string key;
@@ -28,7 +34,8 @@ struct IniEntry {
 // ending (new files get CR LF). A file without write permission, or in a
 // folder without it, is read-only: writes change nothing and return false.
 // A write replaces the file through a temporary file in the same folder, so an
-// interrupted write leaves the old file or the new one, never half of one.
+// interrupted write leaves the old file or the new one, never half of one; a
+// symbolic link is written through, the temporary file beside its target.
 class IniFile {
   public:
     static constexpr std::size_t MaxValueLength = 254;
@@ -36,6 +43,7 @@ class IniFile {
     explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return m_path; }
+    IniPathKind pathKind() const;
 
     // The value, or nothing when the file, section or key is missing.
     std::optional<std::string> read(std::string_view section, std::string_view key) const;

@@ -1,6 +1,7 @@
 #include "core/settings/settings.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace gvt {
@@ -182,7 +183,15 @@ void Settings::createDefaults()
 
 bool Settings::fileExists() const
 {
-    return fileCheck(m_ini.path());
+    return m_ini.pathKind() == IniPathKind::RegularFile && fileCheck(m_ini.path());
+}
+
+std::optional<std::string> Settings::problem() const
+{
+    if (m_ini.pathKind() != IniPathKind::NotARegularFile)
+        return std::nullopt;
+    return "The settings file " + m_ini.path().string() +
+           " is not a regular file; the program runs on its default settings and writes nothing to it.";
 }
 
 std::string Settings::defaultOnRead(std::string_view section, std::string_view key) const
@@ -224,11 +233,10 @@ bool fileCheck(const std::filesystem::path& path)
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    in.close();
-    return !in.fail();
+    return ::close(fd) == 0;
 }
 
 } // namespace gvt

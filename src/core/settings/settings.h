@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,12 @@ class Settings {
     void createDefaults();
     // Every key of a new file in the order it is written, with its first value.
     std::vector<IniEntry> createdValues() const;
-    // The file can be opened for reading.
+    // The file is a regular file that can be opened for reading.
     bool fileExists() const;
+    // Why the file is not used, for the person to see: a path that is not a
+    // regular file (nor a link to one) is never read or written, and every
+    // value is its default.
+    std::optional<std::string> problem() const;
 
     // The default stored when a key is found missing or empty.
     std::string defaultOnRead(std::string_view section, std::string_view key) const;
@@ -48,7 +53,8 @@ class Settings {
     std::vector<Override> m_overrides;
 };
 
-// Whether a path can be opened for reading and closed again.
+// Whether a path can be opened for reading and closed again (a pipe is not
+// waited on).
 bool fileCheck(const std::filesystem::path& path);
 
 } // namespace gvt
