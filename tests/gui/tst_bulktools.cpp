@@ -1,6 +1,7 @@
 #include "core/base/codecs.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
+#include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
 #include "core/demo/demoworld.h"
 #include "gui/registerwindows.h"
@@ -13,6 +14,9 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -23,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <map>
+
+#include <sqlite3.h>
 
 using namespace gvt;
 
@@ -96,6 +102,7 @@ class TstBulkTools : public QObject {
     void divideThroughTheMenu();
     void decliningLeavesTheMainWindowAlone();
     void progressWindowWhileTheToolRuns();
+    void deepCheckShowsTheReportAndWritesNothing();
 };
 
 void TstBulkTools::divideThroughTheMenu()
@@ -223,6 +230,57 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
     QVERIFY(!prompter.progressWindow());
     QVERIFY(mw.isEnabled());
     game.closeAll();
+}
+
+void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
+{
+    test::TestGame t;
+    MainWindow& mw = t.mainWindow();
+    auto* action = mw.findChild<QAction*>(QStringLiteral("mnuDeepCheck"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->text(), QStringLiteral("Check Game &Files"));
+
+    auto report = [&]() -> QDialog* {
+        action->trigger();
+        QList<QDialog*> shown;
+        for (QDialog* d : mw.findChildren<QDialog*>(QStringLiteral("frmDeepCheck")))
+            if (d->isVisible())
+                shown << d;
+        return shown.size() == 1 ? shown.front() : nullptr;
+    };
+    QDialog* intact = report();
+    QVERIFY(intact);
+    QCOMPARE(intact->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+             QStringLiteral("No problems found in the game files."));
+    QVERIFY(!gvt::test::saveScreenshot(*intact, QStringLiteral("deepcheck-intact")).isEmpty());
+    intact->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const std::string monsters = RecordManager::storagePath(t.demoFolder() + "wccknms2.dat");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(monsters.c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "UPDATE data_t SET data = substr(data, 1, 100) WHERE id = 2", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(QString::fromStdString(monsters));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QDialog* damaged = report();
+    QVERIFY(damaged);
+    QCOMPARE(damaged->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+             QStringLiteral("1 problem found in the game files:"));
+    QCOMPARE(damaged->findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText(),
+             QString::fromStdString(monsters) +
+                 QStringLiteral(": record at position 2: the record is 100 bytes long; the file's records are "
+                                "756 bytes"));
+    QVERIFY(!gvt::test::saveScreenshot(*damaged, QStringLiteral("deepcheck-damaged")).isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == before);
+    damaged->close();
 }
 
 QTEST_MAIN(TstBulkTools)
