@@ -60,7 +60,8 @@ int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
 {
     std::unique_ptr<SqliteRecordFile> f(new SqliteRecordFile);
     std::error_code ec;
-    if (std::filesystem::exists(dbPath, ec) && !std::filesystem::is_regular_file(dbPath, ec)) {
+    const auto type = std::filesystem::status(dbPath, ec).type();
+    if (!ec && type != std::filesystem::file_type::regular) {
         if (problem)
             *problem = "not a regular file";
         return status::NotAGameFile;

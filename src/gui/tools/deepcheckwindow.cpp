@@ -23,11 +23,11 @@ DeepCheckWindow::DeepCheckWindow(const std::vector<std::string>& lines, QWidget*
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_summary->setObjectName(QStringLiteral("lblSummary"));
-    m_summary->setText(lines.empty() ? QStringLiteral("No problems found in the game files.")
-                                     : QStringLiteral("%1 %2 found in the game files:")
-                                           .arg(lines.size())
-                                           .arg(lines.size() == 1 ? QStringLiteral("problem")
-                                                                  : QStringLiteral("problems")));
+    m_summary->setText(
+        lines.empty() ? QStringLiteral("No problems found in the game files.")
+                      : QStringLiteral("%1 %2 found in the game files:")
+                            .arg(lines.size())
+                            .arg(lines.size() == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
     m_report->setObjectName(QStringLiteral("txtReport"));
     m_report->setReadOnly(true);
     m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
