@@ -3,13 +3,13 @@
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
+#include "core/demo/demoworld.h"
 #include "core/game/game.h"
 #include "core/game/gamecheck.h"
-#include "core/storage/recordmanager.h"
-#include "core/settings/settings.h"
-#include "core/storage/status.h"
-#include "core/demo/demoworld.h"
 #include "core/records/recordkinds.h"
+#include "core/settings/settings.h"
+#include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 
 #include <cstring>
 #include <iostream>
@@ -101,8 +101,8 @@ int deepCheck(const Options& opts)
     for (const std::string& line : problems)
         std::cout << line << "\n";
     std::cerr << (problems.empty() ? std::string("No problems found")
-                                   : std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
-                                         " found")
+                                   : std::to_string(problems.size()) +
+                                         (problems.size() == 1 ? " problem" : " problems") + " found")
               << " in the game files.\n";
     return problems.empty() ? 0 : 1;
 }

@@ -300,7 +300,8 @@ TEST_F(GameTest, ALongGameFolderOpensAndAPathTheSystemCannotNameIsAnInvalidLocat
     g.openAll();
     EXPECT_EQ(g.openStatus(FileId::Race), status::InvalidLocation);
     EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question),
-              std::vector<std::string>{openMessage("Race", unnameable + "wccrace2.dat", statusText(status::InvalidLocation))});
+              std::vector<std::string>{
+                  openMessage("Race", unnameable + "wccrace2.dat", statusText(status::InvalidLocation))});
 }
 
 TEST_F(GameTest, AGameFileThatCannotHoldItsRecordsIsRefused)

@@ -1,9 +1,9 @@
 #include "core/base/codecs.h"
+#include "core/demo/demoworld.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
 #include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
-#include "core/demo/demoworld.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
@@ -16,12 +16,12 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -273,10 +273,11 @@ void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
     QVERIFY(damaged);
     QCOMPARE(damaged->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
              QStringLiteral("1 problem found in the game files:"));
-    QCOMPARE(damaged->findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText(),
-             QString::fromStdString(monsters) +
-                 QStringLiteral(": record at position 2: the record is 100 bytes long; the file's records are "
-                                "756 bytes"));
+    QCOMPARE(
+        damaged->findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText(),
+        QString::fromStdString(monsters) +
+            QStringLiteral(": record at position 2: the record is 100 bytes long; the file's records are "
+                           "756 bytes"));
     QVERIFY(!gvt::test::saveScreenshot(*damaged, QStringLiteral("deepcheck-damaged")).isEmpty());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == before);

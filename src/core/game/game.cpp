@@ -1,9 +1,9 @@
 #include "core/game/game.h"
 
 #include "core/base/codecs.h"
+#include "core/base/prompter.h"
 #include "core/game/gamefilekeys.h"
 #include "core/game/lookups.h"
-#include "core/base/prompter.h"
 #include "core/storage/status.h"
 
 #include <algorithm>
@@ -99,7 +99,8 @@ DatFile& Game::lookupFile(FileId id, int* openStatus)
         f.path = main.path;
         std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
         key.push_back(0);
-        m_lookupStatus[i] = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
+        m_lookupStatus[i] =
+            f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
     }
     if (openStatus)
         *openStatus = mainOpen ? m_lookupStatus[i] : status::FileNotOpen;
