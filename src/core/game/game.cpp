@@ -139,12 +139,23 @@ bool Game::openAll()
     return openFiles();
 }
 
+void Game::closeLookupFiles()
+{
+    for (std::size_t i = 0; i < m_lookupFiles.size(); ++i)
+        if (m_lookupStatus[i] == status::Ok)
+            m_lookupFiles[i]->call(m_rm, op::Close);
+    m_lookupStatus.fill(status::FileNotOpen);
+}
+
 bool Game::openFiles()
 {
+    // Look-ups of a game opened before must not read its files on.
+    closeLookupFiles();
     const bool badLetters = unsafeCallLetters(m_callLetters);
     for (int i = 0; i < FileCount; ++i) {
         DatFile& f = *m_files[static_cast<std::size_t>(i)];
         int st = status::InvalidLocation;
+        m_openProblem[static_cast<std::size_t>(i)].clear();
         f.keyArea.fill(0);
         if (badLetters) {
             f.path.clear();
@@ -183,10 +194,7 @@ void Game::closeAll()
 {
     for (auto& f : m_files)
         f->call(m_rm, op::Close);
-    for (std::size_t i = 0; i < m_lookupFiles.size(); ++i)
-        if (m_lookupStatus[i] == status::Ok)
-            m_lookupFiles[i]->call(m_rm, op::Close);
-    m_lookupStatus.fill(status::FileNotOpen);
+    closeLookupFiles();
     for (auto& problem : m_openProblem)
         problem.clear();
     m_open.fill(false);

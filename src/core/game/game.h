@@ -93,6 +93,7 @@ class Game {
 
   private:
     bool openFiles();
+    void closeLookupFiles();
 
     Settings& m_settings;
     Prompter& m_prompter;
