@@ -3,13 +3,13 @@
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
+#include "core/demo/demoworld.h"
 #include "core/game/game.h"
 #include "core/game/gamecheck.h"
-#include "core/storage/recordmanager.h"
-#include "core/settings/settings.h"
-#include "core/storage/status.h"
-#include "core/demo/demoworld.h"
 #include "core/records/recordkinds.h"
+#include "core/settings/settings.h"
+#include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 
 #include <cstring>
 #include <iostream>
@@ -96,8 +96,8 @@ int deepCheck(const Options& opts)
     for (const std::string& line : problems)
         std::cout << line << "\n";
     std::cerr << (problems.empty() ? std::string("No problems found")
-                                   : std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
-                                         " found")
+                                   : std::to_string(problems.size()) +
+                                         (problems.size() == 1 ? " problem" : " problems") + " found")
               << " in the game files.\n";
     return problems.empty() ? 0 : 1;
 }
@@ -247,8 +247,10 @@ int stat(const Options& opts, CliPrompter&)
 const bool registered = [] {
     registerCommand({"demo", demo, "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
                      1, {"scale", "seed", "call-letters"}, {"replace"}});
-    registerCommand({"check", check, "check [--settings FILE] [--game DIR] [--call-letters XX]", 0,
-                     gameValueOptions(), gameFlags()});
+    std::vector<std::string> checkFlags = gameFlags();
+    checkFlags.emplace_back("deep");
+    registerCommand({"check", check, "check [--deep] [--settings FILE] [--game DIR] [--call-letters XX]", 0,
+                     gameValueOptions(), std::move(checkFlags)});
     registerCommand({"dump", dump, "dump KIND [--settings FILE] [--game DIR] [--call-letters XX]", 1,
                      gameValueOptions(), gameFlags()});
     registerCommand({"stat", stat, "stat FILE [--json]", 1, {}, {"json"}});

@@ -53,7 +53,8 @@ TEST(DeepCheck, FindsEachDamageOnACopyOfTheDemoWorldAndNothingOnTheIntactOne)
     const Case cases[] = {
         {"record length smaller than the rows", "WCCKNMS2.DB", "UPDATE metadata_t SET record_length = 8",
          "record at position 1: the record is 756 bytes long; the file's records are 8 bytes"},
-        {"record length smaller than the game's record", "WCCKNMS2.DB", "UPDATE metadata_t SET record_length = 8",
+        {"record length smaller than the game's record", "WCCKNMS2.DB",
+         "UPDATE metadata_t SET record_length = 8",
          "record length 8 is shorter than the 756 bytes of a Monster record"},
         {"record length of 2 GB", "WCCITEM2.DB", "UPDATE metadata_t SET record_length = 2147483647",
          "record length 2147483647 is outside 1 to 65535"},
@@ -68,11 +69,13 @@ TEST(DeepCheck, FindsEachDamageOnACopyOfTheDemoWorldAndNothingOnTheIntactOne)
         {"duplicates in a unique key", "WCCMSG2.DB",
          "DROP TRIGGER IF EXISTS non_modifiable; "
          "CREATE TABLE d2(id INTEGER PRIMARY KEY, data BLOB NOT NULL, key_0 INTEGER NOT NULL); "
-         "INSERT INTO d2 SELECT id, data, key_0 FROM data_t; DROP TABLE data_t; ALTER TABLE d2 RENAME TO data_t; "
+         "INSERT INTO d2 SELECT id, data, key_0 FROM data_t; DROP TABLE data_t; ALTER TABLE d2 RENAME TO "
+         "data_t; "
          "CREATE INDEX key_0_index ON data_t(key_0); "
          "UPDATE data_t SET data = (SELECT data FROM data_t WHERE id = 1), key_0 = (SELECT key_0 FROM data_t "
          "WHERE id = 1) WHERE id = 2",
-         "record at position 2: key 0 value * is also held by the record at position 1, but the key allows no "
+         "record at position 2: key 0 value * is also held by the record at position 1, but the key allows "
+         "no "
          "duplicates"},
         {"a unique key's index that allows duplicates", "WCCMSG2.DB",
          "DROP INDEX key_0_index; CREATE INDEX key_0_index ON data_t(key_0)",
@@ -96,15 +99,16 @@ TEST(DeepCheck, FindsEachDamageOnACopyOfTheDemoWorldAndNothingOnTheIntactOne)
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open((copy.path() / c.file).c_str(), &h), SQLITE_OK);
         char* sqlError = nullptr;
-        EXPECT_EQ(sqlite3_exec(h, c.sql, nullptr, nullptr, &sqlError), SQLITE_OK) << (sqlError ? sqlError : "");
+        EXPECT_EQ(sqlite3_exec(h, c.sql, nullptr, nullptr, &sqlError), SQLITE_OK)
+            << (sqlError ? sqlError : "");
         sqlite3_free(sqlError);
         sqlite3_close(h);
         const std::string before = contentOf(copy.path());
         const auto lines = deepCheckGame(copy.folder(), "cc");
         const std::string want = (copy.path() / c.file).string() + ": " + c.line;
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const std::string& l) { return fnmatch(want.c_str(), l.c_str(), 0) == 0; }))
-            << joined(lines);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return fnmatch(want.c_str(), l.c_str(), 0) == 0;
+        })) << joined(lines);
         // Only the damaged file is reported.
         for (const auto& l : lines)
             EXPECT_EQ(l.rfind((copy.path() / c.file).string(), 0), 0u) << l;

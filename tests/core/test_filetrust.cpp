@@ -83,8 +83,8 @@ std::string rowLengths(const fs::path& db)
     sqlite3* h = nullptr;
     sqlite3_open(db.c_str(), &h);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h, "SELECT group_concat(length(data), ' ') FROM (SELECT data FROM data_t ORDER BY id)", -1,
-                       &s, nullptr);
+    sqlite3_prepare_v2(h, "SELECT group_concat(length(data), ' ') FROM (SELECT data FROM data_t ORDER BY id)",
+                       -1, &s, nullptr);
     std::string out;
     if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
         out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -131,7 +131,8 @@ TEST_F(FileTrustTest, OpenRefusesWhatAFileSaysOfItselfWhenItCannotBeTrue)
         int status;
     };
     const Case cases[] = {
-        {"record length of 2 GB", "UPDATE metadata_t SET record_length = 2147483647", status::InvalidRecordLength},
+        {"record length of 2 GB", "UPDATE metadata_t SET record_length = 2147483647",
+         status::InvalidRecordLength},
         {"record length past 32 bits", "UPDATE metadata_t SET record_length = 4294967312",
          status::InvalidRecordLength},
         {"record length 0", "UPDATE metadata_t SET record_length = 0", status::InvalidRecordLength},
@@ -148,7 +149,8 @@ TEST_F(FileTrustTest, OpenRefusesWhatAFileSaysOfItselfWhenItCannotBeTrue)
         {"no keys", "DELETE FROM keys_t", status::NumberOfKeys},
         {"keys not counted from 0", "UPDATE keys_t SET number = 1", status::NumberOfKeys},
         {"ACS of the wrong size", "UPDATE metadata_t SET acs = zeroblob(10)", status::NotAGameFile},
-        {"variable-length flag of 2", "UPDATE metadata_t SET variable_length_records = 2", status::NotAGameFile},
+        {"variable-length flag of 2", "UPDATE metadata_t SET variable_length_records = 2",
+         status::NotAGameFile},
         {"flags beyond 16 bits", "UPDATE keys_t SET attributes = 65536", status::NotAGameFile},
     };
     for (const Case& c : cases) {
@@ -303,10 +305,12 @@ TEST_F(FileTrustTest, APathOnlyTheKeyBufferCannotHoldStillOpens)
         auto len = static_cast<std::uint32_t>(definition.size());
         std::vector<char> key(longPath.begin(), longPath.end());
         // Cut to the usual 255 bytes, the path names another place.
-        EXPECT_EQ(rm.call(op::Create, pos, definition.data(), len, key.data(), 255, 0), status::InvalidLocation);
+        EXPECT_EQ(rm.call(op::Create, pos, definition.data(), len, key.data(), 255, 0),
+                  status::InvalidLocation);
         key.push_back(0);
-        ASSERT_EQ(rm.call(op::Create, pos, definition.data(), len, key.data(), static_cast<int>(key.size()), 0),
-                  status::Ok);
+        ASSERT_EQ(
+            rm.call(op::Create, pos, definition.data(), len, key.data(), static_cast<int>(key.size()), 0),
+            status::Ok);
     }
     PositionBlock pos;
     std::vector<char> key(longPath.begin(), longPath.end());
@@ -352,7 +356,8 @@ TEST_F(FileTrustTest, DeepCheckFindsEachDamageAndWritesNothing)
         {"duplicates in a unique key",
          "DROP TRIGGER non_modifiable; "
          "CREATE TABLE d2(id INTEGER PRIMARY KEY, data BLOB NOT NULL, key_0 INTEGER NOT NULL); "
-         "INSERT INTO d2 SELECT id, data, key_0 FROM data_t; DROP TABLE data_t; ALTER TABLE d2 RENAME TO data_t; "
+         "INSERT INTO d2 SELECT id, data, key_0 FROM data_t; DROP TABLE data_t; ALTER TABLE d2 RENAME TO "
+         "data_t; "
          "CREATE INDEX key_0_index ON data_t(key_0); "
          "UPDATE data_t SET data = (SELECT data FROM data_t WHERE id = 1), key_0 = 1 WHERE id = 3",
          3, "key 0 value 1 is also held by the record at position 1, but the key allows no duplicates"},
@@ -364,8 +369,7 @@ TEST_F(FileTrustTest, DeepCheckFindsEachDamageAndWritesNothing)
         {"a missing key column",
          "DROP TRIGGER non_modifiable; CREATE TABLE d2(id INTEGER PRIMARY KEY, data BLOB NOT NULL); "
          "INSERT INTO d2 SELECT id, data FROM data_t; DROP TABLE data_t; ALTER TABLE d2 RENAME TO data_t",
-         -1,
-         "the table data_t lacks the column key_0 of key 0"},
+         -1, "the table data_t lacks the column key_0 of key 0"},
     };
     createFile(3);
     EXPECT_TRUE(checkStorageFile(db().string()).empty());

@@ -273,7 +273,7 @@ TEST_F(GameTest, ALongGameFolderOpensAndAPathTheSystemCannotNameIsAnInvalidLocat
     // A real folder of 252 characters: its file paths pass 255 bytes.
     std::filesystem::path folder = dir.path();
     while (folder.string().size() < 252)
-        folder /= std::string(std::min<std::size_t>(60, 252 - folder.string().size() + 1), 'f');
+        folder /= std::string(std::min<std::size_t>(60, 252 - folder.string().size() - 1), 'f');
     std::filesystem::create_directories(folder);
     ASSERT_EQ(folder.string().size(), 252u);
     const std::string gamePath = folder.string() + "/";
@@ -291,15 +291,17 @@ TEST_F(GameTest, ALongGameFolderOpensAndAPathTheSystemCannotNameIsAnInvalidLocat
         EXPECT_TRUE(game->isOpen(static_cast<FileId>(i))) << i;
     game->closeAll();
 
-    // A folder name longer than any file name can be.
+    // A folder name longer than any file name can be (given on the command
+    // line: the settings file holds no value that long).
     const std::string unnameable = dir.folder() + std::string(300, 'x') + "/";
-    settings->write("Settings", "WGPath", unnameable);
+    settings->overrideValue("Settings", "WGPath", unnameable);
     prompter.answerNo();
     Game g(*settings, prompter);
     g.openAll();
     EXPECT_EQ(g.openStatus(FileId::Race), status::InvalidLocation);
     EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question),
-              std::vector<std::string>{openMessage("Race", unnameable + "wccrace2.dat", "Invalid Location (11)")});
+              std::vector<std::string>{
+                  openMessage("Race", unnameable + "wccrace2.dat", statusText(status::InvalidLocation))});
 }
 
 TEST_F(GameTest, AGameFileThatCannotHoldItsRecordsIsRefused)

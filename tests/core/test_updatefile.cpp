@@ -460,3 +460,27 @@ TEST_F(UpdateFileTest, EachFileIsCopiedFromOneSnapshotWhileAnotherProgramWrites)
         EXPECT_EQ(rows[i][8 + 100], rows[0][8 + 100]) << "items from two versions of the file";
     }
 }
+
+TEST_F(UpdateFileTest, ALongFolderTakesTheFileAndOneTheSystemCannotNameIsAnInvalidLocation)
+{
+    fillGame();
+    // A real folder of 252 characters: the update file's path passes 255 bytes.
+    fs::path folder = dir.path();
+    while (folder.string().size() < 252)
+        folder /= std::string(std::min<std::size_t>(60, 252 - folder.string().size() - 1), 'f');
+    fs::create_directories(folder);
+    settings->write("Settings", "WGPath", folder.string() + "/");
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(storedRows((folder / "WCCUPDA2.DB").string()).size(), 12u);
+
+    // A folder name longer than any file name can be (given on the command
+    // line: the settings file holds no value that long) is refused, not cut.
+    settings->overrideValue("Settings", "WGPath", dir.folder() + std::string(300, 'x') + "/");
+    prompter.clear();
+    prompter.answerYes();
+    EXPECT_FALSE(compile());
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"Create update file, Error: " + statusText(status::InvalidLocation)});
+    EXPECT_EQ(prompter.progress.openCount, 0);
+}

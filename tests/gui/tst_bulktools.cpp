@@ -1,9 +1,9 @@
 #include "core/base/codecs.h"
+#include "core/demo/demoworld.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
-#include "core/storage/status.h"
-#include "core/demo/demoworld.h"
 #include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
@@ -14,12 +14,15 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QDialog>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,6 +30,8 @@
 #include <filesystem>
 #include <map>
 #include <vector>
+
+#include <sqlite3.h>
 
 using namespace gvt;
 
@@ -113,6 +118,7 @@ class TstBulkTools : public QObject {
     void progressWindowWhileTheToolRuns();
     void runsStopWhileAnEditorKeepsEditsItCouldNotSave();
     void progressShowsAtIntervalsAndEndsOnTheLastCount();
+    void deepCheckShowsTheReportAndWritesNothing();
 };
 
 void TstBulkTools::divideThroughTheMenu()
@@ -368,6 +374,58 @@ void TstBulkTools::progressShowsAtIntervalsAndEndsOnTheLastCount()
     QCOMPARE(valueAtEnd, 100);
     QVERIFY2(prompter.turns < items / 4, qPrintable(QStringLiteral("%1 turns for %2 items").arg(prompter.turns).arg(items)));
     game.closeAll();
+}
+
+void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
+{
+    test::TestGame t;
+    MainWindow& mw = t.mainWindow();
+    auto* action = mw.findChild<QAction*>(QStringLiteral("mnuDeepCheck"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->text(), QStringLiteral("Check Game &Files"));
+
+    auto report = [&]() -> QDialog* {
+        action->trigger();
+        QList<QDialog*> shown;
+        for (QDialog* d : mw.findChildren<QDialog*>(QStringLiteral("frmDeepCheck")))
+            if (d->isVisible())
+                shown << d;
+        return shown.size() == 1 ? shown.front() : nullptr;
+    };
+    QDialog* intact = report();
+    QVERIFY(intact);
+    QCOMPARE(intact->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+             QStringLiteral("No problems found in the game files."));
+    QVERIFY(!gvt::test::saveScreenshot(*intact, QStringLiteral("deepcheck-intact")).isEmpty());
+    intact->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const std::string monsters = RecordManager::storagePath(t.demoFolder() + "wccknms2.dat");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(monsters.c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "UPDATE data_t SET data = substr(data, 1, 100) WHERE id = 2", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(QString::fromStdString(monsters));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QDialog* damaged = report();
+    QVERIFY(damaged);
+    QCOMPARE(damaged->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+             QStringLiteral("1 problem found in the game files:"));
+    QCOMPARE(
+        damaged->findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText(),
+        QString::fromStdString(monsters) +
+            QStringLiteral(": record at position 2: the record is 100 bytes long; the file's records are "
+                           "756 bytes"));
+    QVERIFY(!gvt::test::saveScreenshot(*damaged, QStringLiteral("deepcheck-damaged")).isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == before);
+    damaged->close();
 }
 
 QTEST_MAIN(TstBulkTools)

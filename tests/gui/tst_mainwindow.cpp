@@ -79,6 +79,7 @@ constexpr ExpectedEntry kMenu[] = {
     {"mnuMassRoomEditor", "mnuRooms", "&Mass Room Editor", "F5", false, false},
     {"mnuAbilityEditor", "mnuTools", "&Ability Editor", "F6", false, false},
     {"mnuCompileUpdate", "mnuTools", "&Compile Update File", "F8", false, false},
+    {"mnuDeepCheck", "mnuTools", "Check Game &Files", "", false, false},
     {"mnuQuestOrganizer", "mnuTools", "&Quest Organizer", "F9", false, false},
     {"mnuWindow", nullptr, "&Window", "", false, true},
     {"mnuArrage", "mnuWindow", "Arrange Minimized", "", false, true},

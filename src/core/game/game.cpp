@@ -1,9 +1,9 @@
 #include "core/game/game.h"
 
 #include "core/base/codecs.h"
+#include "core/base/prompter.h"
 #include "core/game/gamefilekeys.h"
 #include "core/game/lookups.h"
-#include "core/base/prompter.h"
 #include "core/storage/status.h"
 
 #include <algorithm>
@@ -99,7 +99,8 @@ DatFile& Game::lookupFile(FileId id, int* openStatus)
         f.path = main.path;
         std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
         key.push_back(0);
-        m_lookupStatus[i] = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
+        m_lookupStatus[i] =
+            f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
     }
     if (openStatus)
         *openStatus = mainOpen ? m_lookupStatus[i] : status::FileNotOpen;
@@ -139,12 +140,23 @@ bool Game::openAll()
     return openFiles();
 }
 
+void Game::closeLookupFiles()
+{
+    for (std::size_t i = 0; i < m_lookupFiles.size(); ++i)
+        if (m_lookupStatus[i] == status::Ok)
+            m_lookupFiles[i]->call(m_rm, op::Close);
+    m_lookupStatus.fill(status::FileNotOpen);
+}
+
 bool Game::openFiles()
 {
+    // Look-ups of a game opened before must not read its files on.
+    closeLookupFiles();
     const bool badLetters = unsafeCallLetters(m_callLetters);
     for (int i = 0; i < FileCount; ++i) {
         DatFile& f = *m_files[static_cast<std::size_t>(i)];
         int st = status::InvalidLocation;
+        m_openProblem[static_cast<std::size_t>(i)].clear();
         f.keyArea.fill(0);
         if (badLetters) {
             f.path.clear();
@@ -184,10 +196,7 @@ void Game::closeAll()
     m_writes.clearJournal();
     for (auto& f : m_files)
         f->call(m_rm, op::Close);
-    for (std::size_t i = 0; i < m_lookupFiles.size(); ++i)
-        if (m_lookupStatus[i] == status::Ok)
-            m_lookupFiles[i]->call(m_rm, op::Close);
-    m_lookupStatus.fill(status::FileNotOpen);
+    closeLookupFiles();
     for (auto& problem : m_openProblem)
         problem.clear();
     m_open.fill(false);

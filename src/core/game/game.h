@@ -97,6 +97,7 @@ class Game {
 
   private:
     bool openFiles();
+    void closeLookupFiles();
 
     Settings& m_settings;
     Prompter& m_prompter;

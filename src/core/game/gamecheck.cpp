@@ -23,7 +23,8 @@ std::vector<std::string> deepCheckGame(const std::string& gamePath, const std::s
     for (char c : letters) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || c == '.' || u < 32 || u == 127) {
-            lines.push_back("call letters \"" + letters + "\": they would name files outside the game folder");
+            lines.push_back("call letters \"" + letters +
+                            "\": they would name files outside the game folder");
             return lines;
         }
     }
@@ -43,9 +44,9 @@ std::vector<std::string> deepCheckGame(const std::string& gamePath, const std::s
         }
         StorageFacts facts;
         for (const StorageProblem& p : checkStorageFile(db, &facts))
-            lines.push_back(db + ": " +
-                            (p.position >= 0 ? "record at position " + std::to_string(p.position) + ": " : "") +
-                            p.text);
+            lines.push_back(
+                db + ": " +
+                (p.position >= 0 ? "record at position " + std::to_string(p.position) + ": " : "") + p.text);
         if (facts.layoutRead) {
             const std::string problem = gameFileLayoutProblem(id, facts.recordLength, facts.variableLength);
             if (!problem.empty())

@@ -5,8 +5,8 @@
 #include "core/storage/status.h"
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 

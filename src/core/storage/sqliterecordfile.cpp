@@ -21,8 +21,8 @@ SqliteRecordFile::~SqliteRecordFile()
 {
     if (m_inBatch || m_inSnapshot)
         execute("ROLLBACK");
-    for (sqlite3_stmt* s : {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete,
-                            m_dataVersionStmt})
+    for (sqlite3_stmt* s :
+         {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete, m_dataVersionStmt})
         sqlite3_finalize(s);
     for (sqlite3_stmt* s : m_maxKey)
         sqlite3_finalize(s);
@@ -60,7 +60,8 @@ int SqliteRecordFile::open(const std::string& dbPath, int busyTimeoutMs,
 {
     std::unique_ptr<SqliteRecordFile> f(new SqliteRecordFile);
     std::error_code ec;
-    if (std::filesystem::exists(dbPath, ec) && !std::filesystem::is_regular_file(dbPath, ec)) {
+    const auto type = std::filesystem::status(dbPath, ec).type();
+    if (!ec && type != std::filesystem::file_type::regular) {
         if (problem)
             *problem = "not a regular file";
         return status::NotAGameFile;
@@ -174,9 +175,10 @@ int SqliteRecordFile::prepareWrites()
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* remove = nullptr;
-    bool ok = prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
-              prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?" + sameLength, &update) == SQLITE_OK &&
-              prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
+    bool ok =
+        prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
+        prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?" + sameLength, &update) == SQLITE_OK &&
+        prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
     for (std::size_t i = 0; ok && i < m_keys.size(); ++i)
         if (m_keys[i].autoincrement())
             ok = prepare("SELECT MAX(key_" + std::to_string(m_keys[i].number()) + ") FROM data_t",

@@ -122,11 +122,12 @@ void checkRows(sqlite3* db, const StoredLayout& layout, const std::vector<KeyDef
         const auto n = static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1));
         if (type != SQLITE_BLOB)
             out.push_back({id, "the record is stored as " +
-                                   std::string(type == SQLITE_TEXT ? "text" : "a number") + ", not as bytes"});
+                                   std::string(type == SQLITE_TEXT ? "text" : "a number") +
+                                   ", not as bytes"});
         if (n < recordLength || (!variable && n != recordLength)) {
-            out.push_back({id, "the record is " + num(static_cast<std::int64_t>(n)) + " bytes long; the file's " +
-                                   "records are " + num(layout.recordLength) + " bytes" +
-                                   (variable ? " or longer" : "")});
+            out.push_back({id, "the record is " + num(static_cast<std::int64_t>(n)) +
+                                   " bytes long; the file's " + "records are " + num(layout.recordLength) +
+                                   " bytes" + (variable ? " or longer" : "")});
             continue;
         }
         rec.assign(p, p + n);
@@ -160,7 +161,8 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
     Db db;
     if (sqlite3_open_v2(dbPath.c_str(), &db.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
-        out.push_back({-1, std::string("cannot be opened: ") + (db.h ? sqlite3_errmsg(db.h) : "out of memory")});
+        out.push_back(
+            {-1, std::string("cannot be opened: ") + (db.h ? sqlite3_errmsg(db.h) : "out of memory")});
         return out;
     }
     sqlite3_busy_timeout(db.h, 500);

@@ -92,7 +92,8 @@ std::vector<LayoutProblem> judgeLayout(const StoredLayout& layout, std::vector<K
     auto add = [&](int st, std::string text) { problems.push_back({st, std::move(text)}); };
 
     if (layout.metadataRows != 1)
-        add(status::NotAGameFile, "the metadata table holds " + num(layout.metadataRows) + " rows instead of 1");
+        add(status::NotAGameFile,
+            "the metadata table holds " + num(layout.metadataRows) + " rows instead of 1");
     if (layout.metadataRows == 0)
         return problems;
     if (layout.version != 1 && layout.version != 2)
@@ -101,7 +102,8 @@ std::vector<LayoutProblem> judgeLayout(const StoredLayout& layout, std::vector<K
         add(status::InvalidRecordLength,
             "record length " + num(layout.recordLength) + " is outside 1 to " + num(MaxRecordLength));
     if (layout.variableLength != 0 && layout.variableLength != 1)
-        add(status::NotAGameFile, "variable-length flag " + num(layout.variableLength) + " is neither 0 nor 1");
+        add(status::NotAGameFile,
+            "variable-length flag " + num(layout.variableLength) + " is neither 0 nor 1");
     if (layout.acsPresent && layout.acsSize != 256)
         add(status::NotAGameFile,
             "alternate collating sequence of " + num(layout.acsSize) + " bytes instead of 256");
@@ -109,35 +111,35 @@ std::vector<LayoutProblem> judgeLayout(const StoredLayout& layout, std::vector<K
     if (layout.segments.empty())
         add(status::NumberOfKeys, "the file has no keys");
     if (static_cast<std::int64_t>(layout.segments.size()) > MaxKeySegments)
-        add(status::NumberOfKeys,
-            num(static_cast<std::int64_t>(layout.segments.size())) + " key segments, more than " +
-                num(MaxKeySegments));
+        add(status::NumberOfKeys, num(static_cast<std::int64_t>(layout.segments.size())) +
+                                      " key segments, more than " + num(MaxKeySegments));
 
     std::map<std::int64_t, std::vector<KeySegment>> byNumber;
     bool segmentsSound = problems.empty();
     const StoredSegment* previous = nullptr;
     for (const StoredSegment& s : layout.segments) {
-        const std::string name = "key " + num(s.number) + " segment " + num(s.segment);
-        const bool inSequence =
-            previous ? (s.number == previous->number && s.segment == previous->segment + 1) ||
-                           (s.number == previous->number + 1 && s.segment == 0)
-                     : s.number == 0 && s.segment == 0;
+        const auto name = [&s] { return "key " + num(s.number) + " segment " + num(s.segment); };
+        const bool inSequence = previous
+                                    ? (s.number == previous->number && s.segment == previous->segment + 1) ||
+                                          (s.number == previous->number + 1 && s.segment == 0)
+                                    : s.number == 0 && s.segment == 0;
         previous = &s;
         if (!inSequence) {
-            add(status::NumberOfKeys, name + " is out of sequence (keys and segments count from 0)");
+            add(status::NumberOfKeys, name() + " is out of sequence (keys and segments count from 0)");
             segmentsSound = false;
         }
-        if (!within(s.attributes, 0, 0xFFFF) || !within(s.dataType, 0, 0xFF) || !within(s.nullValue, 0, 0xFF)) {
-            add(status::NotAGameFile, name + " has flags, type or null value out of range");
+        if (!within(s.attributes, 0, 0xFFFF) || !within(s.dataType, 0, 0xFF) ||
+            !within(s.nullValue, 0, 0xFF)) {
+            add(status::NotAGameFile, name() + " has flags, type or null value out of range");
             segmentsSound = false;
         }
         if (s.length < 1 || s.length > MaxRecordLength) {
-            add(status::BadKeyLength, name + " has length " + num(s.length));
+            add(status::BadKeyLength, name() + " has length " + num(s.length));
             segmentsSound = false;
         } else if (s.offset < 0 || s.offset + s.length > layout.recordLength) {
-            add(status::InvalidKeyPosition, name + " at offset " + num(s.offset) + ", length " + num(s.length) +
-                                                " lies outside the record of " + num(layout.recordLength) +
-                                                " bytes");
+            add(status::InvalidKeyPosition, name() + " at offset " + num(s.offset) + ", length " +
+                                                num(s.length) + " lies outside the record of " +
+                                                num(layout.recordLength) + " bytes");
             segmentsSound = false;
         }
         if (!segmentsSound)

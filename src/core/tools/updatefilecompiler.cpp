@@ -106,7 +106,8 @@ struct SnapshotScope {
     RecordManager& rm;
     PositionBlock& pos;
     int result;
-    SnapshotScope(RecordManager& manager, PositionBlock& p) : rm(manager), pos(p), result(manager.beginSnapshot(p))
+    SnapshotScope(RecordManager& manager, PositionBlock& p)
+        : rm(manager), pos(p), result(manager.beginSnapshot(p))
     {
     }
     ~SnapshotScope()
@@ -221,8 +222,8 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
             std::uint32_t length = source.dataLength;
             int fetched = snapshot.result;
             if (fetched == status::Ok)
-                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(), keyAreaLength,
-                                  0);
+                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(),
+                                  keyAreaLength, 0);
             while (fetched == status::Ok) {
                 put32(update->record.data(), sequence);
                 std::memcpy(update->record.data() + 8, scratch.data(), UpdateDataLength);
@@ -234,8 +235,8 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
                 std::fill(scratch.begin(), scratch.end(), 0);
                 operation = op::GetNext;
                 length = source.dataLength;
-                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(), keyAreaLength,
-                                  0);
+                fetched = rm.call(operation, file.pos, scratch.data(), length, file.keyArea.data(),
+                                  keyAreaLength, 0);
                 ++sequence;
                 ++count;
                 prompter.progressPanel(2, std::to_string(count));

@@ -84,6 +84,7 @@ constexpr std::array kMenu{
     window("mnuMassRoomEditor", "mnuRooms", "&Mass Room Editor", "F5", "frmMassRoomEditor"),
     window("mnuAbilityEditor", "mnuTools", "&Ability Editor", "F6", "frmAbilityEdit", "AbEdTop", "AbEdLeft"),
     action("mnuCompileUpdate", "mnuTools", "&Compile Update File", "F8", MenuRole::Command),
+    action("mnuDeepCheck", "mnuTools", "Check Game &Files", nullptr, MenuRole::Command),
     window("mnuQuestOrganizer", "mnuTools", "&Quest Organizer", "F9", "frmQuests", "QuestOrgTop",
            "QuestOrgLeft"),
 

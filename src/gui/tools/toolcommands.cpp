@@ -4,6 +4,7 @@
 #include "core/tools/updatefilecompiler.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/tools/deepcheckwindow.h"
 
 namespace gvt {
 
@@ -45,6 +46,7 @@ void registerToolCommands(MainWindow& window)
     addTool(window, "mnuResetMonsterKills", runResetLastKilledTimes);
     // Also run at exit when "AutoCompile" is 1.
     addTool(window, "mnuCompileUpdate", compileUpdateFile);
+    window.registerCommand(QStringLiteral("mnuDeepCheck"), [&window] { showDeepCheck(window); });
 }
 
 } // namespace gvt
