@@ -7,14 +7,14 @@
 #
 # SECONDS per target (default 60; 0 builds and replays only); TARGET is fuzz_gamefile, fuzz_settings, ...
 # (default: all). Environment: GVT_FUZZ_BUILD_DIR (default build-fuzz),
-# GVT_JOBS (build jobs, default: every core), GVT_FUZZ_STRICT=1 to fail on findings in the storage engine as well,
+# GVT_JOBS (build jobs, default: every core), GVT_FUZZ_STRICT=0 to report findings in the storage engine without failing,
 # GVT_FUZZ_WERROR=ON to treat clang's warnings as errors.
 #
 # New inputs the fuzzer finds go to $GVT_FUZZ_BUILD_DIR/corpus/TARGET (the
 # committed seeds in fuzz/corpus/ are only read), crash inputs to
-# $GVT_FUZZ_BUILD_DIR/findings/TARGET/. A crash fails the run, except one
-# whose first frame in our code lies in src/core/storage while that engine's
-# hardening is under way: it is reported and kept, and the run goes on.
+# $GVT_FUZZ_BUILD_DIR/findings/TARGET/. A crash fails the run (with
+# GVT_FUZZ_STRICT=0, one whose first frame in our code lies in
+# src/core/storage is only reported and kept, and the run goes on).
 set -eu
 cd "$(dirname "$0")/.."
 BUILD="${GVT_FUZZ_BUILD_DIR:-build-fuzz}"
@@ -86,7 +86,7 @@ for t in $TARGETS; do
     if [ "$ours" -gt 0 ]; then
         failed=1
     elif [ "$storage" -gt 0 ]; then
-        if [ "${GVT_FUZZ_STRICT:-0}" = 1 ]; then
+        if [ "${GVT_FUZZ_STRICT:-1}" = 1 ]; then
             failed=1
         else
             echo "   (kept in $BUILD/findings/$name/; not failing while the engine is hardened)"

@@ -247,9 +247,13 @@ std::string KeyDefinition::sortKeyFromColumn(const KeyColumnValue& value, const 
     if (value.type == KeyColumnValue::Type::Null)
         return sortKeyFromRaw(std::string(static_cast<std::size_t>(m_length), '\0'), acs);
     if (m_segments.size() > 1) {
+        // A stored column of another length than the key is damage (the deep
+        // check reports it); it is read as cut or padded with zeros.
+        std::string bytes = value.bytes;
+        bytes.resize(static_cast<std::size_t>(m_length), '\0');
         std::string out;
         std::size_t at = 0;
-        const auto* p = reinterpret_cast<const std::uint8_t*>(value.bytes.data());
+        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
         for (const auto& s : m_segments) {
             appendSegmentSortKey(out, s, p + at, acs, true);
             at += static_cast<std::size_t>(s.length);
