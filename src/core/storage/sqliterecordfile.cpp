@@ -460,14 +460,9 @@ int SqliteRecordFile::beginBatch()
     m_ahead.clear();
     // Nobody else writes from here to the commit, and the order is not
     // checked again meanwhile: it must stand for the file as it is now.
-    std::int64_t version = 0;
-    if (int st = dataVersion(version); st != status::Ok) {
+    if (int st = forgetOrderIfChanged(); st != status::Ok) {
         execute("ROLLBACK");
         return st;
-    }
-    if (version != m_dataVersion) {
-        m_orderBuilt = false;
-        m_order.clear();
     }
     m_inBatch = true;
     return status::Ok;
@@ -512,12 +507,7 @@ int SqliteRecordFile::beginSnapshot()
     // against the file as the snapshot sees it.
     m_inSnapshot = true;
     m_ahead.clear();
-    std::int64_t version = 0;
-    int st = dataVersion(version);
-    if (st == status::Ok && version != m_dataVersion) {
-        m_orderBuilt = false;
-        m_order.clear();
-    }
+    int st = forgetOrderIfChanged();
     if (st == status::Ok)
         st = buildOrder();
     if (st != status::Ok)

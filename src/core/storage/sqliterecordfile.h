@@ -69,6 +69,9 @@ class SqliteRecordFile {
     // The order, rebuilt first when another connection has changed the file.
     int currentOrder();
     int dataVersion(std::int64_t& out);
+    // Drops the key order when another connection has committed since it
+    // was read.
+    int forgetOrderIfChanged();
     bool readAheadFresh() const;
     bool rowExists(std::int64_t id);
     int deliver(const std::uint8_t* row, std::size_t n, std::uint8_t* data, std::uint32_t& dataLength,

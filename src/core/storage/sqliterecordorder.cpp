@@ -64,17 +64,23 @@ int SqliteRecordFile::currentOrder()
     // scan's read-ahead is fresh its order stands with it, so a scan asks
     // once per run of rows rather than on every fetch. Nothing else can
     // write during our own transaction.
-    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !readAheadFresh()) {
-        std::int64_t version = 0;
-        if (int st = dataVersion(version); st != status::Ok)
+    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !readAheadFresh())
+        if (int st = forgetOrderIfChanged(); st != status::Ok)
             return st;
-        if (version != m_dataVersion) {
-            m_orderBuilt = false;
-            m_order.clear();
-            m_ahead.clear();
-        }
-    }
     return buildOrder();
+}
+
+int SqliteRecordFile::forgetOrderIfChanged()
+{
+    std::int64_t version = 0;
+    if (int st = dataVersion(version); st != status::Ok)
+        return st;
+    if (version != m_dataVersion) {
+        m_orderBuilt = false;
+        m_order.clear();
+        m_ahead.clear();
+    }
+    return status::Ok;
 }
 
 int SqliteRecordFile::buildOrder()
