@@ -4,12 +4,12 @@
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
-#include "core/game/game.h"
-#include "support/scriptedprompter.h"
-#include "core/settings/settings.h"
 #include "core/editing/listsession.h"
+#include "core/game/game.h"
+#include "core/settings/settings.h"
 #include "gui/editors/item/itemeditor.h"
 #include "gui/shell/mainwindow.h"
+#include "support/scriptedprompter.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 #include "benchworld.h"
 
 #include "core/game/game.h"
-#include "support/scriptedprompter.h"
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
+#include "support/scriptedprompter.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,7 +73,8 @@ void BM_OpenGame_RawSqlite(benchmark::State& state)
             if (std::strcmp(s, "race2.dat") == 0 || std::strcmp(s, "clas2.dat") == 0) {
                 sqlite3_prepare_v2(db, "SELECT data FROM data_t ORDER BY key_0", -1, &q, nullptr);
                 while (sqlite3_step(q) == SQLITE_ROW)
-                    std::memcpy(buf.data(), sqlite3_column_blob(q, 0), static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
+                    std::memcpy(buf.data(), sqlite3_column_blob(q, 0),
+                                static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
                 sqlite3_finalize(q);
             }
             dbs.push_back(db);
@@ -95,7 +96,8 @@ void BM_ScanRooms(benchmark::State& state)
         for (int st = f.call(rm, op::GetFirst); st == status::Ok; st = f.call(rm, op::GetNext))
             ++rows;
     }
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+    state.counters["rows"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScanRooms)->Unit(benchmark::kMillisecond);
 
@@ -108,14 +110,16 @@ void BM_ScanRooms_RawSqlite(benchmark::State& state)
     std::int64_t rows = 0;
     for (auto _ : state) {
         while (sqlite3_step(q) == SQLITE_ROW) {
-            std::memcpy(buf.data(), sqlite3_column_blob(q, 0), static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
+            std::memcpy(buf.data(), sqlite3_column_blob(q, 0),
+                        static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
             ++rows;
         }
         sqlite3_reset(q);
     }
     sqlite3_finalize(q);
     sqlite3_close(db);
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+    state.counters["rows"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScanRooms_RawSqlite)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +149,8 @@ void BM_GetEqualItem_RawSqlite(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_bind_int(q, 1, numbers[i++ % numbers.size()]);
         if (sqlite3_step(q) == SQLITE_ROW)
-            std::memcpy(buf.data(), sqlite3_column_blob(q, 0), static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
+            std::memcpy(buf.data(), sqlite3_column_blob(q, 0),
+                        static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
         sqlite3_reset(q);
     }
     sqlite3_finalize(q);

@@ -1,8 +1,8 @@
 #include "benchworld.h"
 
-#include "core/storage/recordmanager.h"
-#include "core/settings/settings.h"
 #include "core/demo/demoworld.h"
+#include "core/settings/settings.h"
+#include "core/storage/recordmanager.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -22,8 +22,8 @@ void walk(gvt::RecordManager& rm, gvt::PositionBlock& pos, int key, int first, i
     int op = first;
     for (int step = 0; step < MaxSteps; ++step) {
         std::uint32_t length = static_cast<std::uint32_t>(data.size());
-        const int st = rm.call(op, pos, data.data(), length, keyBuffer.data(),
-                               static_cast<int>(keyBuffer.size()), key);
+        const int st =
+            rm.call(op, pos, data.data(), length, keyBuffer.data(), static_cast<int>(keyBuffer.size()), key);
         if (st != gvt::status::Ok)
             return;
         if (length > data.size())
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::vector<char> keyBuffer(std::max<std::size_t>(256, path.size() + 1), 0);
     std::copy(path.begin(), path.end(), keyBuffer.begin());
     std::uint32_t length = 0;
-    if (rm.call(gvt::op::Open, pos, nullptr, length, keyBuffer.data(), static_cast<int>(keyBuffer.size()), 0) !=
-        gvt::status::Ok)
+    if (rm.call(gvt::op::Open, pos, nullptr, length, keyBuffer.data(), static_cast<int>(keyBuffer.size()),
+                0) != gvt::status::Ok)
         return 0;
 
     gvt::FileInfo info;

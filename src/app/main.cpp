@@ -3,10 +3,10 @@
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
-#include "core/game/game.h"
 #include "core/base/paths.h"
-#include "core/settings/settings.h"
 #include "core/demo/demoworld.h"
+#include "core/game/game.h"
+#include "core/settings/settings.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
@@ -132,8 +132,8 @@ int main(int argc, char** argv)
     fs::path programFolder;
     std::error_code ec;
     if (explicitSettings) {
-        settingsFile =
-            fs::absolute(fs::path(commandLine.parser.value(commandLine.settings).toStdString())).lexically_normal();
+        settingsFile = fs::absolute(fs::path(commandLine.parser.value(commandLine.settings).toStdString()))
+                           .lexically_normal();
         programFolder = settingsFile.parent_path();
         // A folder the person named is used as it is, never made.
         if (!fs::is_directory(programFolder, ec)) {
@@ -162,7 +162,8 @@ int main(int argc, char** argv)
             prompter.message(error, gvt::MessageIcon::Warning);
     }
 
-    gvt::Settings settings(settingsFile, gvt::withTrailingSlash(programFolder), gvt::withTrailingSlash(demoFolder));
+    gvt::Settings settings(settingsFile, gvt::withTrailingSlash(programFolder),
+                           gvt::withTrailingSlash(demoFolder));
     if (const auto problem = settings.problem()) {
         std::fprintf(stderr, "gvt: %s\n", problem->c_str());
         prompter.message(*problem, gvt::MessageIcon::Warning);

@@ -90,14 +90,15 @@ bool fitsCommand(const Options& opts, const Command& command, std::string& error
 std::unique_ptr<Settings> settingsFor(const Options& opts)
 {
     // Folders go into the settings file whole, whatever the current folder.
-    fs::path file = opts.value("settings") ? fs::path(*opts.value("settings"))
-                                           : defaultConfigFolder() / "settings.ini";
+    fs::path file =
+        opts.value("settings") ? fs::path(*opts.value("settings")) : defaultConfigFolder() / "settings.ini";
     file = fs::absolute(file).lexically_normal();
     const fs::path folder = file.parent_path();
     std::error_code ec;
     if (opts.value("settings")) {
         if (!fs::is_directory(folder, ec)) {
-            std::cerr << "gvt-cli: the folder of the settings file does not exist: " << folder.string() << "\n";
+            std::cerr << "gvt-cli: the folder of the settings file does not exist: " << folder.string()
+                      << "\n";
             return nullptr;
         }
     } else {
@@ -108,7 +109,8 @@ std::unique_ptr<Settings> settingsFor(const Options& opts)
     if (auto problem = settings->problem())
         std::cerr << "gvt-cli: " << *problem << "\n";
     if (auto game = opts.value("game"))
-        settings->overrideValue("Settings", "WGPath", withTrailingSlash(fs::absolute(*game).lexically_normal()));
+        settings->overrideValue("Settings", "WGPath",
+                                withTrailingSlash(fs::absolute(*game).lexically_normal()));
     if (auto letters = opts.value("call-letters"))
         settings->overrideValue("Settings", "DatCallLetters", *letters);
     return settings;

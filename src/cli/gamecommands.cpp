@@ -245,8 +245,12 @@ int stat(const Options& opts, CliPrompter&)
 }
 
 const bool registered = [] {
-    registerCommand({"demo", demo, "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
-                     1, {"scale", "seed", "call-letters"}, {"replace"}});
+    registerCommand({"demo",
+                     demo,
+                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
+                     1,
+                     {"scale", "seed", "call-letters"},
+                     {"replace"}});
     std::vector<std::string> checkFlags = gameFlags();
     checkFlags.emplace_back("deep");
     registerCommand({"check", check, "check [--deep] [--settings FILE] [--game DIR] [--call-letters XX]", 0,

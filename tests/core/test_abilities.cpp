@@ -1,11 +1,11 @@
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilityeditsession.h"
 #include "core/abilities/abilitystartup.h"
-#include "core/game/game.h"
-#include "support/scriptedprompter.h"
-#include "core/settings/settings.h"
 #include "core/demo/demoabilities.h"
 #include "core/demo/demoworld.h"
+#include "core/game/game.h"
+#include "core/settings/settings.h"
+#include "support/scriptedprompter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

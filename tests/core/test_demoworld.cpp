@@ -1,8 +1,8 @@
+#include "core/demo/demoworld.h"
 #include "core/game/datfile.h"
+#include "core/records/workingrecord.h"
 #include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
-#include "core/demo/demoworld.h"
-#include "core/records/workingrecord.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/game/game.h"
 #include "core/game/gamefilekeys.h"
 #include "core/game/lookups.h"
-#include "support/scriptedprompter.h"
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
+#include "support/scriptedprompter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

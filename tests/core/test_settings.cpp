@@ -250,7 +250,7 @@ TEST(FileCheck, TellsWhetherAPathCanBeOpenedForReading)
     EXPECT_FALSE(fileCheck(dir.path()));
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     EXPECT_TRUE(fileCheck(dir / "pipe")); // opened without waiting for a writer
-    if (::geteuid() != 0) { // the superuser reads anything
+    if (::geteuid() != 0) {               // the superuser reads anything
         fs::permissions(dir / "there.ini", fs::perms::none);
         EXPECT_FALSE(fileCheck(dir / "there.ini"));
     }

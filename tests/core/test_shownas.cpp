@@ -38,17 +38,18 @@ TEST_P(ShownAsTest, ShowsTheStoredValueAndStoresWhatItShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ShownAsTest,
-    ::testing::Values(Conversion{"Regen Time", ShownAs::Unsigned16, -1, "65535"},
-                      Conversion{"Regen Time", ShownAs::Unsigned16, -32768, "32768"},
-                      Conversion{"Regen Time", ShownAs::Unsigned16, 1234, "1234"},
-                      // Year 70, November the 1st: bit 15 set, so the 2-byte field holds it negative.
-                      Conversion{"Date Killed", ShownAs::PackedDate, (70 << 9 | 11 << 5 | 1) - 65536,
-                                 "11/01/2050"},
-                      Conversion{"Date Killed", ShownAs::PackedDate, 0, "00/00/0000"},
-                      Conversion{"Time Killed", ShownAs::PackedTime, (23 << 11 | 59 << 5 | 29) - 65536,
-                                 "23:59:58"},
-                      Conversion{"Time Killed", ShownAs::PackedTime, 12 << 11 | 30 << 5, "12:30:00"}),
-    [](const auto& param) { return std::string(param.param.field).substr(0, 4) + std::to_string(param.index); });
+    ::testing::Values(
+        Conversion{"Regen Time", ShownAs::Unsigned16, -1, "65535"},
+        Conversion{"Regen Time", ShownAs::Unsigned16, -32768, "32768"},
+        Conversion{"Regen Time", ShownAs::Unsigned16, 1234, "1234"},
+        // Year 70, November the 1st: bit 15 set, so the 2-byte field holds it negative.
+        Conversion{"Date Killed", ShownAs::PackedDate, (70 << 9 | 11 << 5 | 1) - 65536, "11/01/2050"},
+        Conversion{"Date Killed", ShownAs::PackedDate, 0, "00/00/0000"},
+        Conversion{"Time Killed", ShownAs::PackedTime, (23 << 11 | 59 << 5 | 29) - 65536, "23:59:58"},
+        Conversion{"Time Killed", ShownAs::PackedTime, 12 << 11 | 30 << 5, "12:30:00"}),
+    [](const auto& param) {
+        return std::string(param.param.field).substr(0, 4) + std::to_string(param.index);
+    });
 
 TEST(ShownAs, Unsigned16AboveTheRangeStoresItsClamp)
 {

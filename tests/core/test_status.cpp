@@ -1,7 +1,7 @@
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
-#include "support/scriptedprompter.h"
 #include "core/storage/status.h"
+#include "support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

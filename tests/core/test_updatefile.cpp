@@ -1,11 +1,11 @@
 #include "core/game/game.h"
 #include "core/game/gamefilekeys.h"
-#include "support/scriptedprompter.h"
+#include "core/records/workingrecord.h"
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
-#include "core/records/workingrecord.h"
 #include "core/tools/toolhooks.h"
 #include "core/tools/updatefilecompiler.h"
+#include "support/scriptedprompter.h"
 #include "testsupport.h"
 #include "toolfixture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/game/game.h"
-#include "support/scriptedprompter.h"
 #include "core/settings/settings.h"
 #include "core/tools/toolhooks.h"
+#include "support/scriptedprompter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

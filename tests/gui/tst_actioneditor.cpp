@@ -1,9 +1,9 @@
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
-#include "core/storage/status.h"
 #include "core/editing/actionrecord.h"
-#include "support/screenshot.h"
+#include "core/storage/status.h"
 #include "support/editorharness.h"
+#include "support/screenshot.h"
 #include "support/testgame.h"
 
 #include <QtTest>

@@ -17,8 +17,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -372,7 +372,8 @@ void TstBulkTools::progressShowsAtIntervalsAndEndsOnTheLastCount()
     // window was painted only now and then on the way.
     QCOMPARE(panelAtEnd, QString::number(items + 1));
     QCOMPARE(valueAtEnd, 100);
-    QVERIFY2(prompter.turns < items / 4, qPrintable(QStringLiteral("%1 turns for %2 items").arg(prompter.turns).arg(items)));
+    QVERIFY2(prompter.turns < items / 4,
+             qPrintable(QStringLiteral("%1 turns for %2 items").arg(prompter.turns).arg(items)));
     game.closeAll();
 }
 

@@ -62,7 +62,8 @@ void TstForms::theNavigatorOpensAnEditorOnARecord()
     QWidget* messages = e.t.mainWindow().window(QStringLiteral("frmMessage"));
     QVERIFY(messages);
     QCOMPARE(messages->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("3"));
-    QCOMPARE(e.t.mainWindow().mdiArea()->currentSubWindow(), e.t.mainWindow().subWindow(QStringLiteral("frmMessage")));
+    QCOMPARE(e.t.mainWindow().mdiArea()->currentSubWindow(),
+             e.t.mainWindow().subWindow(QStringLiteral("frmMessage")));
 
     QVERIFY(nav.open(FileId::Item, 4));
     QCOMPARE(e.text("txtNumber"), QStringLiteral("4"));
@@ -94,7 +95,8 @@ void TstForms::aListEditorGrowsWithItsWindow()
     ItemWindow e;
     QMdiSubWindow* frame = e.frame();
     auto* list = e.w->findChild<QListWidget*>(QStringLiteral("lstDatabase"));
-    QVERIFY(frame->windowFlags() & Qt::WindowMaximizeButtonHint || !(frame->windowFlags() & Qt::CustomizeWindowHint));
+    QVERIFY(frame->windowFlags() & Qt::WindowMaximizeButtonHint ||
+            !(frame->windowFlags() & Qt::CustomizeWindowHint));
     const QSize before = frame->size();
     const int listBefore = list->height();
     e.t.mainWindow().resize(1600, 1200);

@@ -1,10 +1,10 @@
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
+#include "core/editing/messagerecord.h"
 #include "core/game/lookups.h"
 #include "core/storage/status.h"
-#include "core/editing/messagerecord.h"
-#include "support/screenshot.h"
 #include "support/editorharness.h"
+#include "support/screenshot.h"
 #include "support/testgame.h"
 
 #include <QtTest>

@@ -11,11 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QPainter>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -81,7 +81,8 @@ struct Open {
             qFatal("no box %s", qPrintable(boxName));
         // The box's tab in front, so the box shows.
         for (QWidget* p = box; p && p != w; p = p->parentWidget()) {
-            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget()
+                                                                         : nullptr))
                 if (tabs->indexOf(p) >= 0)
                     tabs->setCurrentWidget(p);
         }
@@ -115,8 +116,9 @@ void TstStoredText::boxes_data()
     QTest::addColumn<QString>("field");
     auto row = [](const char* name, const char* menu, const char* form, const char* box, FileId file,
                   const char* field) {
-        QTest::newRow(name) << QString::fromLatin1(menu) << QString::fromLatin1(form) << QString::fromLatin1(box)
-                            << static_cast<int>(file) << QString::fromLatin1(field);
+        QTest::newRow(name) << QString::fromLatin1(menu) << QString::fromLatin1(form)
+                            << QString::fromLatin1(box) << static_cast<int>(file)
+                            << QString::fromLatin1(field);
     };
     row("item description", "mnuEditItem", "frmItem", "txtDesc1", FileId::Item, "Desc 1");
     row("item name", "mnuEditItem", "frmItem", "txtName", FileId::Item, "Name");
@@ -197,8 +199,9 @@ void TstStoredText::storedControlCharactersStayAsTheyAre()
     changeFirst(t.game(), FileId::Message,
                 [](WorkingRecord& r) { r.setText("Line 1", editorText("a\tb\rc\x1b[1m", 74)); });
     t.mainWindow().findChild<QAction*>(QStringLiteral("mnuEditMessage"))->trigger();
-    auto* box = t.mainWindow().window(QStringLiteral("frmMessage"))->findChild<QLineEdit*>(
-        QStringLiteral("txtMessageLine1"));
+    auto* box = t.mainWindow()
+                    .window(QStringLiteral("frmMessage"))
+                    ->findChild<QLineEdit*>(QStringLiteral("txtMessageLine1"));
     QCOMPARE(box->text(), QStringLiteral("a\tb\rc\x1b[1m"));
 
     // Typing beside them and pasting a line break elsewhere leaves them be.
@@ -208,7 +211,10 @@ void TstStoredText::storedControlCharactersStayAsTheyAre()
     box->setCursorPosition(1);
     paste(box, QStringLiteral("\n"));
     QCOMPARE(box->text(), QStringLiteral("a \tb\rc\x1b[1mx"));
-    t.mainWindow().window(QStringLiteral("frmMessage"))->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    t.mainWindow()
+        .window(QStringLiteral("frmMessage"))
+        ->findChild<QPushButton*>(QStringLiteral("cmdSave"))
+        ->click();
     QCOMPARE(storedText(t.game(), FileId::Message, "Line 1"), std::string("a \tb\rc\x1b[1mx"));
 }
 
@@ -217,8 +223,9 @@ void TstStoredText::abilityNamesTakeAnyCharacterOnOneLine()
     TestGame t;
     t.prompter().setDefaultYesNo(true);
     t.mainWindow().findChild<QAction*>(QStringLiteral("mnuAbilityEditor"))->trigger();
-    auto* name = t.mainWindow().window(QStringLiteral("frmAbilityEdit"))->findChild<QLineEdit*>(
-        QStringLiteral("txtName"));
+    auto* name = t.mainWindow()
+                     .window(QStringLiteral("frmAbilityEdit"))
+                     ->findChild<QLineEdit*>(QStringLiteral("txtName"));
     QVERIFY(name);
     name->selectAll();
     paste(name, QStringLiteral("Fire\r\n✓"));

@@ -85,8 +85,11 @@ void TstWindowBehaviour::searchBoxKeysThatTypeNothingDoNotSearch()
     QTest::keyClick(search, name.front().toLatin1());
     int expected = -1;
     for (int i = 0; i < list->count() && expected < 0; ++i) {
-        if (list->item(i)->text().section(QStringLiteral("   "), 1).trimmed().startsWith(name.front(),
-                                                                                       Qt::CaseInsensitive))
+        if (list->item(i)
+                ->text()
+                .section(QStringLiteral("   "), 1)
+                .trimmed()
+                .startsWith(name.front(), Qt::CaseInsensitive))
             expected = list->item(i)->data(Qt::UserRole).toInt();
     }
     QCOMPARE(shownItemNumber(list), expected);

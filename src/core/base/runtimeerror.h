@@ -9,11 +9,11 @@ namespace gvt {
 // (6 overflow, 13 type mismatch, ...). The routine's guard reports it through
 // the Prompter and the routine ends; nothing ends the program.
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     explicit RuntimeError(int number);
     int number() const noexcept { return m_number; }
 
-private:
+  private:
     int m_number;
 };
 

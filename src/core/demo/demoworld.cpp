@@ -1,10 +1,10 @@
 #include "core/demo/demoworld.h"
 
-#include "core/game/datfile.h"
-#include "core/storage/recordmanager.h"
 #include "core/demo/demobuild.h"
 #include "core/demo/demoerror.h"
 #include "core/demo/demowriter.h"
+#include "core/game/datfile.h"
+#include "core/storage/recordmanager.h"
 
 #include <algorithm>
 #include <cctype>

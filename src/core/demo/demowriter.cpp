@@ -1,8 +1,8 @@
 #include "core/demo/demowriter.h"
 
+#include "core/demo/demoerror.h"
 #include "core/game/gamefilekeys.h"
 #include "core/storage/status.h"
-#include "core/demo/demoerror.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 #include "core/editing/actionrecord.h"
 
 #include "core/base/charset.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "core/editing/sequentialview.h"
+#include "core/game/game.h"
 
 #include <algorithm>
 

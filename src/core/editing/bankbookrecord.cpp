@@ -2,9 +2,9 @@
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
+#include "core/game/game.h"
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
 #include "core/editing/listsession.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
-#include "core/storage/status.h"
+#include "core/game/game.h"
 #include "core/records/workingrecord.h"
+#include "core/storage/status.h"
 
 #include <cstring>
 #include <string>

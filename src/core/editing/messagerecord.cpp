@@ -1,9 +1,9 @@
 #include "core/editing/messagerecord.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "core/editing/sequentialview.h"
+#include "core/game/game.h"
 
 #include <string>
 
@@ -26,9 +26,7 @@ SequentialKind messageEditorKind()
     k.shownKey = [](const SequentialView& view, const WorkingRecord&) {
         return messageKey(leadingInt32(view.fieldText("Number")));
     };
-    k.gotoKey = [](const SequentialView& view) {
-        return messageKey(leadingInt32(view.gotoText()));
-    };
+    k.gotoKey = [](const SequentialView& view) { return messageKey(leadingInt32(view.gotoText())); };
     k.prepareInsert = [](Game& game, const SequentialView& view) {
         const long long next = static_cast<long long>(leadingInt32(view.fieldText("Number"))) + 1;
         const std::string answer =

@@ -1,10 +1,10 @@
 #include "core/editing/sequentialsession.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
-#include "core/storage/status.h"
 #include "core/editing/sequentialview.h"
+#include "core/game/game.h"
+#include "core/storage/status.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/storage/recordmanager.h"
 #include "core/records/recordlayout.h"
+#include "core/storage/recordmanager.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "core/game/lookups.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
+#include "core/game/game.h"
 #include "core/storage/status.h"
 
 #include <cstring>

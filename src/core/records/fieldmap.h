@@ -21,7 +21,7 @@ struct FieldSpec {
 // The ordered list of fields of one packed row. A row is the fields laid end
 // to end with no padding.
 class FieldMap {
-public:
+  public:
     void clear() { m_specs.clear(); }
     // Appends the next entry.
     void setField(FieldKind kind, std::uint16_t length);
@@ -30,7 +30,7 @@ public:
     std::size_t size() const { return m_specs.size(); }
     std::size_t packedLength() const;
 
-private:
+  private:
     std::vector<FieldSpec> m_specs;
 };
 

@@ -55,8 +55,8 @@ void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view t
         break;
     case ShownAs::PackedDate:
     case ShownAs::PackedTime: {
-        const std::int32_t packed = as == ShownAs::PackedDate ? packedDateStore(typed, &prompter)
-                                                              : packedTimeStore(typed, &prompter);
+        const std::int32_t packed =
+            as == ShownAs::PackedDate ? packedDateStore(typed, &prompter) : packedTimeStore(typed, &prompter);
         // A text that does not parse keeps what is stored, never -1.
         if (packed != -1)
             record.setInteger(field, widthOf(record, field) == 2 ? packed16(packed) : packed);

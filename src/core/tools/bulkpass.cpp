@@ -1,7 +1,7 @@
 #include "core/tools/bulkpass.h"
 
-#include "core/game/game.h"
 #include "core/base/prompter.h"
+#include "core/game/game.h"
 #include "core/storage/status.h"
 #include "core/tools/toolhooks.h"
 

@@ -1,9 +1,9 @@
 #include "core/tools/bulktools.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
+#include "core/game/game.h"
 #include "core/records/workingrecord.h"
 #include "core/tools/bulkpass.h"
 #include "core/tools/toolhooks.h"

@@ -1,8 +1,8 @@
 #include "core/tools/updatefilecompiler.h"
 
+#include "core/base/prompter.h"
 #include "core/game/game.h"
 #include "core/storage/keydefinition.h"
-#include "core/base/prompter.h"
 #include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
 #include "core/tools/toolhooks.h"

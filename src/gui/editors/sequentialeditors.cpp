@@ -42,8 +42,8 @@ SequentialForm bankForm()
     f.buttons.steps = {Step::Previous, Step::Next, Step::First, Step::Last};
     f.buttons.discard = false;
     // Going to a bankbook by its key and discarding are not offered.
-    f.buttons.hidden = {QStringLiteral("cmdGoto"), QStringLiteral("cmdDiscard"), QStringLiteral("txtGotoBBSName"),
-                        QStringLiteral("txtGotoShopNumber")};
+    f.buttons.hidden = {QStringLiteral("cmdGoto"), QStringLiteral("cmdDiscard"),
+                        QStringLiteral("txtGotoBBSName"), QStringLiteral("txtGotoShopNumber")};
     f.fields = {
         text("BBS Name", "txtBBSName", "BBS Name", 0).width(30).readOnly(),
         ref("Shop #", "", "txtShopNumber", "Shop Number", FileId::Shop,
@@ -66,17 +66,22 @@ SequentialForm actionForm()
     // Each text with its caption above it; the first six fill the left
     // column, the rest the right.
     const char* const texts[][2] = {
-        {"txtSingleToUser", "Single to User"},         {"txtSingleToRoom", "Single to Room"},
-        {"txtUserToUser", "User to User"},             {"txtUserToOtherUser", "User to Other User"},
-        {"txtUserToRoom", "User to Room"},             {"txtMonsterToUser", "Monster to User"},
-        {"txtMonsterToRoom", "Monster to Room"},       {"txtInventoryToUser", "Inventory to User"},
-        {"txtInventoryToRoom", "Inventory to Room"},   {"txtFloorItemToUser", "Floor Item to User"},
+        {"txtSingleToUser", "Single to User"},
+        {"txtSingleToRoom", "Single to Room"},
+        {"txtUserToUser", "User to User"},
+        {"txtUserToOtherUser", "User to Other User"},
+        {"txtUserToRoom", "User to Room"},
+        {"txtMonsterToUser", "Monster to User"},
+        {"txtMonsterToRoom", "Monster to Room"},
+        {"txtInventoryToUser", "Inventory to User"},
+        {"txtInventoryToRoom", "Inventory to Room"},
+        {"txtFloorItemToUser", "Floor Item to User"},
         {"txtFloorItemToRoom", "Floor Item to Room"},
     };
     const char* const examples[] = {
-        "You pee on everyone!",    "%s peed on everyone!",      "You pee on %s!",     "%s peed on you!",
-        "%s peed on %s!",          "You pee on the %s!",        "%s peed on the %s!", "You pee on your %s!",
-        "%s peed on his %s!",      "You pee on the %s!",        "%s peed on the %s!",
+        "You pee on everyone!", "%s peed on everyone!", "You pee on %s!",     "%s peed on you!",
+        "%s peed on %s!",       "You pee on the %s!",   "%s peed on the %s!", "You pee on your %s!",
+        "%s peed on his %s!",   "You pee on the %s!",   "%s peed on the %s!",
     };
     f.fields = {text("Action Command", "txtActionCommand", "Action", 0).width(ActionCommandChars).readOnly()};
     constexpr int leftRows = 6;
@@ -85,7 +90,8 @@ SequentialForm actionForm()
             if (i >= 11)
                 continue;
             const auto n = static_cast<std::size_t>(i);
-            FormField t = text(QStringLiteral("%1   (EX: %2)").arg(QLatin1String(texts[n][1]), QLatin1String(examples[n])),
+            FormField t = text(QStringLiteral("%1   (EX: %2)")
+                                   .arg(QLatin1String(texts[n][1]), QLatin1String(examples[n])),
                                QString::fromLatin1(texts[n][0]), texts[n][1], ActionTextLength)
                               .above();
             if (i != r)

@@ -2,9 +2,9 @@
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/game/game.h"
-#include "support/scriptedprompter.h"
 #include "core/settings/settings.h"
 #include "gui/shell/mainwindow.h"
+#include "support/scriptedprompter.h"
 
 #include <QTemporaryDir>
 

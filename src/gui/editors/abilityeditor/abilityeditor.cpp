@@ -1,8 +1,8 @@
 #include "gui/editors/abilityeditor/abilityeditor.h"
 
 #include "core/base/codecs.h"
-#include "core/game/game.h"
 #include "core/base/prompter.h"
+#include "core/game/game.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/typinglimit.h"

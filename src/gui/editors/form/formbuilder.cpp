@@ -121,7 +121,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
     };
 
     // Pages and frames in the order the table first names them.
-    const bool tabbed = std::any_of(table.begin(), table.end(), [](const FormField& f) { return !f.tab.isEmpty(); });
+    const bool tabbed =
+        std::any_of(table.begin(), table.end(), [](const FormField& f) { return !f.tab.isEmpty(); });
     QTabWidget* tabs = nullptr;
     QWidget* single = nullptr;
     if (tabbed) {
@@ -264,7 +265,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             fr.grid->addLayout(row, fr.row, controlColumn, 1, controlSpan);
             edited(number, &QLineEdit::textEdited);
             m_boxes.emplace(f.field, number);
-            auto ref = std::make_unique<RefBinding>(m_game, f, layout.at(f.field), number, name, jump, m_navigator);
+            auto ref =
+                std::make_unique<RefBinding>(m_game, f, layout.at(f.field), number, name, jump, m_navigator);
             m_refs.push_back(ref.get());
             bind(f, std::move(ref));
             break;
@@ -274,7 +276,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
                 fr.slotHeader = true;
                 fr.grid->addWidget(new QLabel(QStringLiteral("#"), &m_owner), fr.row, 0, Qt::AlignHCenter);
                 fr.grid->addWidget(new QLabel(QStringLiteral("Name"), &m_owner), fr.row, 1, Qt::AlignHCenter);
-                fr.grid->addWidget(new QLabel(QStringLiteral("Value"), &m_owner), fr.row, 2, Qt::AlignHCenter);
+                fr.grid->addWidget(new QLabel(QStringLiteral("Value"), &m_owner), fr.row, 2,
+                                   Qt::AlignHCenter);
                 ++fr.row;
                 fr.grid->setColumnStretch(1, 1);
             }

@@ -37,7 +37,8 @@ RefBinding::RefBinding(Game& game, const FormField& field, int fieldIndex, QLine
         if (change.kind != ChangeKind::Many && change.number != shown)
             return;
         // After the write that sent it has finished.
-        QMetaObject::invokeMethod(m_name, [this] { refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_name, [this] { refresh(); }, Qt::QueuedConnection);
     });
     if (!jumpButton)
         return;

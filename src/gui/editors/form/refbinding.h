@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/editors/form/formfield.h"
 #include "core/game/changenotifier.h"
 #include "gui/editors/form/controlbinding.h"
+#include "gui/editors/form/formfield.h"
 
 class QLineEdit;
 class QPushButton;

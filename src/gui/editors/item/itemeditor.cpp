@@ -1,8 +1,8 @@
 #include "gui/editors/item/itemeditor.h"
 
+#include "core/base/prompter.h"
 #include "core/game/game.h"
 #include "core/game/lookups.h"
-#include "core/base/prompter.h"
 #include "core/records/itemchoices.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/choicelists.h"
@@ -65,14 +65,14 @@ FormTable itemForm()
     t.push_back(message("Miss", "cmdEditMissMsg", "txtMissMsg", "txtMissMsgDisplay", "Miss Msg"));
     // The destruct message is read and stored unsigned: its box takes all
     // ten digits of 4294967295.
-    t.push_back(message("Destruct", "cmdEditDestructMsg", "txtDistructMsg", "txtDistructMsgDisplay",
-                        "Distruct Msg")
-                    .conv(ShownAs::Unsigned32)
-                    .limit(10)
-                    .width(10));
+    t.push_back(
+        message("Destruct", "cmdEditDestructMsg", "txtDistructMsg", "txtDistructMsgDisplay", "Distruct Msg")
+            .conv(ShownAs::Unsigned32)
+            .limit(10)
+            .width(10));
     for (int k = 0; k < 5; ++k)
-        t.push_back(ref("", indexed("cmdEditNegate", k), indexed("txtNegate", k), "Negate " + std::to_string(k + 1),
-                        FileId::Spell,
+        t.push_back(ref("", indexed("cmdEditNegate", k), indexed("txtNegate", k),
+                        "Negate " + std::to_string(k + 1), FileId::Spell,
                         [](Game& g, std::int32_t n) { return GetSpellName(g, static_cast<std::int16_t>(n)); })
                         .names(indexed("txtNegateName", k), 28)
                         .limit(5)
@@ -94,8 +94,10 @@ FormTable itemForm()
                 t.push_back(f);
             }
     };
-    lists("Classes", "cmbClass", "Class ", [](Game& g) { return choicesOf(g.classNames()); }, false);
-    lists("Races", "cmbRace", "Race ", [](Game& g) { return choicesOf(g.raceNames()); }, true);
+    lists(
+        "Classes", "cmbClass", "Class ", [](Game& g) { return choicesOf(g.classNames()); }, false);
+    lists(
+        "Races", "cmbRace", "Race ", [](Game& g) { return choicesOf(g.raceNames()); }, true);
     for (int i = 0; i < 20; ++i)
         t.push_back(slot(i).in(i < 10 ? QStringLiteral("Abilities p1") : QStringLiteral("Abilities p2"),
                                QStringLiteral("Abilities")));

@@ -1,7 +1,7 @@
 #include "gui/editors/list/listeditor.h"
 
-#include "core/game/game.h"
 #include "core/editing/listsearch.h"
+#include "core/game/game.h"
 #include "gui/editors/form/formbuilder.h"
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"

@@ -43,7 +43,6 @@ class ListEditor : public QWidget, public ListView {
     // false when they could not be saved and stay in the controls.
     Q_INVOKABLE bool saveShownRecord();
 
-
     void setEntries(const std::vector<ListEntry>& entries) override;
     void entryChanged(int index, const ListEntry& entry) override;
     int selectedIndex() const override;

@@ -94,7 +94,7 @@ QLayout* SequentialEditor::buttonRow(const SequentialButtons& b)
         row->addWidget(button("cmdDiscard", QStringLiteral("Dis&card"), &SequentialSession::discard));
     for (const QString& name : b.hidden) {
         QWidget* unused = name.startsWith(QLatin1String("cmd")) ? static_cast<QWidget*>(new QPushButton(this))
-                                                                  : static_cast<QWidget*>(new QLineEdit(this));
+                                                                : static_cast<QWidget*>(new QLineEdit(this));
         unused->setObjectName(name);
         unused->hide();
     }
