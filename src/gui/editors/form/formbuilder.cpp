@@ -93,6 +93,7 @@ struct Frame {
     int column = 0; // the next column pair in the row
     int columns = 1;
     int height = 1; // grid rows the current row takes
+    int stretchColumn = -1; // the column of a box that takes the width left
     bool slotHeader = false;
 };
 
@@ -214,6 +215,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             box->setEnabled(f.enabled);
             box->setFrame(!f.frameless);
             fr.grid->addWidget(box, controlRow, boxColumn, 1, boxSpan, f.stretch ? Qt::Alignment() : left);
+            if (f.stretch)
+                fr.stretchColumn = boxColumn + boxSpan - 1;
             edited(box, &QLineEdit::textEdited);
             if (!f.field.empty()) {
                 m_boxes.emplace(f.field, box);
@@ -299,9 +302,11 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         }
     }
 
-    // Controls keep to the left; what is left of each row stays empty.
+    // Controls keep to the left, unless a box in the frame takes the width left.
     for (auto& [key, fr] : frames)
-        if (fr.columns > 0)
+        if (fr.stretchColumn >= 0)
+            fr.grid->setColumnStretch(fr.stretchColumn, 1);
+        else if (fr.columns > 0)
             fr.grid->setColumnStretch(fr.columns * 2, 1);
     if (tabbed)
         for (auto& [name, page] : pages)
