@@ -108,6 +108,32 @@ class LookingPrompter : public GuiPrompter {
     }
 };
 
+// A demo world in a folder of its own, opened in a main window through a
+// window prompter, as at start-up; closed again at the end.
+struct WindowWorld {
+    explicit WindowWorld(GuiPrompter& prompter)
+        : written(writeDemoWorld(folder + "demo", DemoOptions{}, &error)),
+          settings(folder + "settings.ini", folder, folder + "demo/"), game(settings, prompter),
+          mw(game, prompter)
+    {
+        settings.createDefaults();
+        prompter.setHost(mw.mdiArea());
+        registerAllWindows(mw);
+        mw.resize(900, 650);
+        if (written)
+            mw.startUp();
+    }
+    ~WindowWorld() { game.closeAll(); }
+
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString() + "/";
+    std::string error;
+    bool written;
+    Settings settings;
+    Game game;
+    MainWindow mw;
+};
+
 } // namespace
 
 class TstBulkTools : public QObject {
@@ -185,20 +211,11 @@ void TstBulkTools::decliningLeavesTheMainWindowAlone()
 
 void TstBulkTools::progressWindowWhileTheToolRuns()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string folder = dir.path().toStdString() + "/";
-    std::string error;
-    QVERIFY2(writeDemoWorld(folder + "demo", DemoOptions{}, &error), error.c_str());
-    Settings settings(folder + "settings.ini", folder, folder + "demo/");
-    settings.createDefaults();
     LookingPrompter prompter;
-    Game game(settings, prompter);
-    MainWindow mw(game, prompter);
-    prompter.setHost(mw.mdiArea());
-    registerAllWindows(mw);
-    mw.resize(900, 650);
-    mw.startUp();
+    WindowWorld world(prompter);
+    QVERIFY2(world.error.empty(), world.error.c_str());
+    Game& game = world.game;
+    MainWindow& mw = world.mw;
     QVERIFY(game.isOpen(FileId::Item));
 
     // Answers the boxes as a user would: Yes to the question, OK to the end message.
@@ -245,7 +262,6 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
                           QStringLiteral("Only the items listed in the general help are now limited.")}));
     QVERIFY(!prompter.progressWindow());
     QVERIFY(mw.isEnabled());
-    game.closeAll();
 }
 
 void TstBulkTools::runsStopWhileAnEditorKeepsEditsItCouldNotSave()
@@ -331,20 +347,11 @@ class CountingPrompter : public GuiPrompter {
 
 void TstBulkTools::progressShowsAtIntervalsAndEndsOnTheLastCount()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string folder = dir.path().toStdString() + "/";
-    std::string error;
-    QVERIFY2(writeDemoWorld(folder + "demo", DemoOptions{}, &error), error.c_str());
-    Settings settings(folder + "settings.ini", folder, folder + "demo/");
-    settings.createDefaults();
     CountingPrompter prompter;
-    Game game(settings, prompter);
-    MainWindow mw(game, prompter);
-    prompter.setHost(mw.mdiArea());
-    registerAllWindows(mw);
-    mw.resize(900, 650);
-    mw.startUp();
+    WindowWorld world(prompter);
+    QVERIFY2(world.error.empty(), world.error.c_str());
+    Game& game = world.game;
+    MainWindow& mw = world.mw;
     const auto items = static_cast<int>(allRows(game, FileId::Item).size());
     QVERIFY(items >= 20);
 
@@ -374,7 +381,6 @@ void TstBulkTools::progressShowsAtIntervalsAndEndsOnTheLastCount()
     QCOMPARE(valueAtEnd, 100);
     QVERIFY2(prompter.turns < items / 4,
              qPrintable(QStringLiteral("%1 turns for %2 items").arg(prompter.turns).arg(items)));
-    game.closeAll();
 }
 
 void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()

@@ -41,8 +41,8 @@ struct LayoutProblem {
     std::string text;
 };
 
-// The largest record the host's file specification can describe (a 16-bit
-// record length).
+// The largest record the host's files can describe: their record length is
+// a 16-bit number.
 constexpr std::int64_t MaxRecordLength = 65535;
 // The host's limit on key segments per file.
 constexpr std::int64_t MaxKeySegments = 119;
