@@ -1,17 +1,21 @@
 # Fails when a core file includes a layer above its own, or any Qt header.
 cmake_minimum_required(VERSION 3.25)
 # Run as: cmake -DSRC=<repo>/src -P layers.cmake
-set(order base settings storage records game editing abilities tools demo)
+set(order base settings storage records legacy game editing abilities tools demo rooms text exchange)
 # What each layer may include besides itself.
 set(allow_base "")
 set(allow_settings base)
 set(allow_storage base)
 set(allow_records base)
-set(allow_game base settings storage records)
+set(allow_legacy base storage records)
+set(allow_game base settings storage records legacy)
 set(allow_editing base settings storage records game)
 set(allow_abilities base settings storage records game)
 set(allow_tools base settings storage records game editing)
 set(allow_demo base settings storage records game)
+set(allow_rooms base settings storage records legacy game editing)
+set(allow_text base records)
+set(allow_exchange base settings storage records legacy game editing rooms text)
 
 set(bad "")
 foreach(layer ${order})

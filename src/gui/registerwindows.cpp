@@ -7,6 +7,13 @@ void registerAllWindows(MainWindow& window)
     registerSequentialEditors(window);
     registerListEditors(window);
     registerToolCommands(window);
+    registerMonsterSpellShopEditors(window);
+    registerRoomEditors(window);
+    registerMapWindows(window);
+    registerTextWindows(window);
+    registerPeopleEditors(window);
+    registerExchangeWindows(window);
+    registerSettingsWindows(window);
 }
 
 } // namespace gvt

@@ -11,5 +11,12 @@ void registerAllWindows(MainWindow& window);
 void registerSequentialEditors(MainWindow& window);
 void registerListEditors(MainWindow& window);
 void registerToolCommands(MainWindow& window);
+void registerMonsterSpellShopEditors(MainWindow& window);
+void registerRoomEditors(MainWindow& window);
+void registerMapWindows(MainWindow& window);
+void registerTextWindows(MainWindow& window);
+void registerPeopleEditors(MainWindow& window);
+void registerExchangeWindows(MainWindow& window);
+void registerSettingsWindows(MainWindow& window);
 
 } // namespace gvt
