@@ -25,6 +25,7 @@ std::string shownValue(const WorkingRecord& record, int field, ShownAs as)
     case ShownAs::Decimal:
         return std::to_string(record.integer(field));
     case ShownAs::Text:
+    case ShownAs::TypedText:
         return cutAtNul(record.text(field), widthOf(record, field));
     case ShownAs::Unsigned32:
         return std::to_string(static_cast<long long>(u32Read(record.integer(field))));
@@ -47,6 +48,13 @@ void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view t
     case ShownAs::Text:
         record.setText(field, editorText(typed, widthOf(record, field)));
         break;
+    case ShownAs::TypedText: {
+        std::string out(typed);
+        out += '\0';
+        out.resize(widthOf(record, field), ' ');
+        record.setText(field, out);
+        break;
+    }
     case ShownAs::Unsigned32:
         record.setInteger(field, u32Store(leadingValue(typed), &prompter));
         break;

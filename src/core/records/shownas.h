@@ -17,6 +17,8 @@ enum class ShownAs {
     // The text up to its first NUL (all of it when it holds none); typed text
     // goes back with trailing spaces removed, one NUL, spaces to the width.
     Text,
+    // As Text, but typed trailing spaces stay before the NUL.
+    TypedText,
     // The unsigned 32-bit reading; typed text goes back through the
     // unsigned-32 store.
     Unsigned32,
