@@ -15,6 +15,11 @@ void ScriptedPrompter::answerNo()
     m_answers.push_back({Answer::Kind::No, {}});
 }
 
+void ScriptedPrompter::answerCancel()
+{
+    m_answers.push_back({Answer::Kind::Cancel, {}});
+}
+
 void ScriptedPrompter::answerInput(std::string text)
 {
     m_answers.push_back({Answer::Kind::Input, std::move(text)});
@@ -35,11 +40,32 @@ bool ScriptedPrompter::askYesNo(const std::string& text, const std::string& titl
             throw std::logic_error("ScriptedPrompter: an input answer is queued, but a Yes/No question was "
                                    "asked: " +
                                    text);
+        if (next.kind == Answer::Kind::Cancel)
+            throw std::logic_error("ScriptedPrompter: Cancel is queued, but a Yes/No question was asked: " + text);
         yes = next.kind == Answer::Kind::Yes;
         m_answers.pop_front();
     }
     shown.push_back({Kind::Question, text, title, MessageIcon::None, yes ? "Yes" : "No", {}, defaultButton});
     return yes;
+}
+
+Answer3 ScriptedPrompter::askYesNoCancel(const std::string& text, const std::string& title,
+                                         DefaultButton defaultButton)
+{
+    Answer3 answer = m_defaultYes ? Answer3::Yes : Answer3::No;
+    if (!m_answers.empty()) {
+        const Answer& next = m_answers.front();
+        if (next.kind == Answer::Kind::Input)
+            throw std::logic_error(
+                "ScriptedPrompter: an input answer is queued, but a Yes/No/Cancel question was asked: " + text);
+        answer = next.kind == Answer::Kind::Yes  ? Answer3::Yes
+                 : next.kind == Answer::Kind::No ? Answer3::No
+                                                 : Answer3::Cancel;
+        m_answers.pop_front();
+    }
+    const char* said = answer == Answer3::Yes ? "Yes" : answer == Answer3::No ? "No" : "Cancel";
+    shown.push_back({Kind::Question, text, title, MessageIcon::None, said, {}, defaultButton});
+    return answer;
 }
 
 std::string ScriptedPrompter::input(const std::string& prompt, const std::string& title,

@@ -45,6 +45,8 @@ class ScriptedPrompter : public Prompter {
 
     void answerYes();
     void answerNo();
+    // For a Yes/No/Cancel question.
+    void answerCancel();
     // The answer of the next input box; the empty text stands for Cancel.
     void answerInput(std::string text);
     void setDefaultYesNo(bool yes) { m_defaultYes = yes; }
@@ -57,6 +59,8 @@ class ScriptedPrompter : public Prompter {
                  const std::string& title = {}) override;
     bool askYesNo(const std::string& text, const std::string& title = {},
                   DefaultButton defaultButton = DefaultButton::Yes) override;
+    Answer3 askYesNoCancel(const std::string& text, const std::string& title = {},
+                           DefaultButton defaultButton = DefaultButton::No) override;
     std::string input(const std::string& prompt, const std::string& title,
                       const std::string& defaultValue) override;
 
@@ -79,7 +83,7 @@ class ScriptedPrompter : public Prompter {
 
   private:
     struct Answer {
-        enum class Kind { Yes, No, Input } kind;
+        enum class Kind { Yes, No, Cancel, Input } kind;
         std::string text;
     };
     std::deque<Answer> m_answers;

@@ -11,6 +11,9 @@ enum class MessageIcon { None, Information, Warning, Critical };
 // The button a Yes/No question takes when the person just presses Enter.
 enum class DefaultButton { Yes, No };
 
+// The answer of a Yes/No/Cancel question.
+enum class Answer3 { Yes, No, Cancel };
+
 // The one way core code talks to a person. All texts are UTF-8.
 // The GUI answers with message boxes and the progress window, the command
 // line from its options, the tests from a script.
@@ -24,6 +27,10 @@ class Prompter {
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& title = {},
                           DefaultButton defaultButton = DefaultButton::Yes) = 0;
+    // A question with Yes, No and Cancel. A prompter that has no Cancel to
+    // offer asks Yes/No.
+    virtual Answer3 askYesNoCancel(const std::string& text, const std::string& title = {},
+                                   DefaultButton defaultButton = DefaultButton::No);
     // An input box; Cancel gives the empty answer.
     virtual std::string input(const std::string& prompt, const std::string& title,
                               const std::string& defaultValue) = 0;

@@ -29,6 +29,12 @@ class RoomEditorHost {
     // Fills the goto boxes and presses Goto: the shown room is saved first
     // and the room of that key shown. False when nothing moved.
     virtual bool gotoRoom(int map, int room) = 0;
+    // Reads the room of that key and shows it WITHOUT saving the shown room
+    // first: the map editor calls it right after writing rooms itself, when
+    // a save of the controls would write the old exits back over its new
+    // ones. False, with "cmdGoto_Click(), BGETEQUAL, Room, Error: " and the
+    // status text shown, when it could not be read.
+    virtual bool showStoredRoom(int map, int room) = 0;
     // The map editor switches the editor's moving buttons off while it is
     // open, and on again when it closes.
     virtual void setMapEditorOpen(bool open) = 0;

@@ -93,6 +93,21 @@ bool GuiPrompter::askYesNo(const std::string& text, const std::string& title, De
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer3 GuiPrompter::askYesNoCancel(const std::string& text, const std::string& title,
+                                    DefaultButton defaultButton)
+{
+    showProgress();
+    QMessageBox box(QMessageBox::Question, titleOr(title), shownText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, dialogParent());
+    box.setObjectName(QStringLiteral("MsgBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    keepDialogFrame(box);
+    const int answer = box.exec();
+    return answer == QMessageBox::Yes ? Answer3::Yes : answer == QMessageBox::No ? Answer3::No : Answer3::Cancel;
+}
+
 std::string GuiPrompter::input(const std::string& prompt, const std::string& title,
                                const std::string& defaultValue)
 {

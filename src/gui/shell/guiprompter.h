@@ -42,6 +42,8 @@ class GuiPrompter : public Prompter {
                  const std::string& title = {}) override;
     bool askYesNo(const std::string& text, const std::string& title = {},
                   DefaultButton defaultButton = DefaultButton::Yes) override;
+    Answer3 askYesNoCancel(const std::string& text, const std::string& title = {},
+                           DefaultButton defaultButton = DefaultButton::No) override;
     std::string input(const std::string& prompt, const std::string& title,
                       const std::string& defaultValue) override;
 

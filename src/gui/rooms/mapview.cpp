@@ -1,0 +1,208 @@
+#include "gui/rooms/mapview.h"
+
+#include "core/base/prompter.h"
+#include "core/game/game.h"
+#include "gui/rooms/mapcanvas.h"
+#include "gui/rooms/roomwindows.h"
+#include "gui/shell/mainwindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gvt {
+
+namespace {
+
+bool readFlag(Game& game, const char* key)
+{
+    return game.settings().read("Options", key) == "1";
+}
+
+QPushButton* stripButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* stripCheck(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+} // namespace
+
+MapView::MapView(Game& game, MainWindow& main, QWidget* parent)
+    : QWidget(parent), m_game(game), m_main(main), m_canvas(new MapCanvas(this)),
+      m_legend(stripButton("cmdLegend", tr("&Legend / Info"), this)),
+      m_hide(stripButton("cmdHideUnused", tr("Hide &Unused Blocks"), this)),
+      m_reload(stripButton("cmdReload", tr("&Reload Map"), this)),
+      m_small(stripCheck("chkSmallMap", tr("&Smaller Map"), this)),
+      m_noColors(stripCheck("chkNoColors", tr("&No Colors"), this)),
+      m_follow(stripCheck("chkFollowMapChanges", tr("Follow &Map Changes"), this))
+{
+    setWindowTitle(tr("Map"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(4, 2, 4, 0);
+    strip->setSpacing(6);
+    for (QWidget* w : {static_cast<QWidget*>(m_legend), static_cast<QWidget*>(m_hide),
+                       static_cast<QWidget*>(m_reload), static_cast<QWidget*>(m_small),
+                       static_cast<QWidget*>(m_noColors), static_cast<QWidget*>(m_follow)}) {
+        w->setFont(small);
+        strip->addWidget(w);
+    }
+    strip->addStretch(1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(strip);
+    column->addWidget(m_canvas, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_small->setChecked(readFlag(game, "MapSmallMap"));
+    m_noColors->setChecked(readFlag(game, "MapNoColors"));
+    m_follow->setChecked(readFlag(game, "MapFollowMapChanges"));
+    m_startCell = mapgeo::openingCell(m_small->isChecked());
+
+    connect(m_canvas, &MapCanvas::cellPressed, this, &MapView::clickCell);
+    connect(m_reload, &QPushButton::clicked, this, [this] {
+        if (QMdiSubWindow* room = m_main.subWindow(QString::fromLatin1(RoomEditorForm)))
+            m_main.mdiArea()->setActiveSubWindow(room);
+        m_follow->setFocus();
+        buildMap();
+    });
+    connect(m_hide, &QPushButton::clicked, this, &MapView::toggleHidden);
+    connect(m_legend, &QPushButton::clicked, this,
+            [this] { m_main.openWindow(QString::fromLatin1(MapLegendForm)); });
+
+    buildMap();
+}
+
+RoomEditorHost* MapView::roomHost() const
+{
+    return dynamic_cast<RoomEditorHost*>(m_main.window(QString::fromLatin1(RoomEditorForm)));
+}
+
+void MapView::buildMap()
+{
+    RoomEditorHost* host = roomHost();
+    QWidget* frame = parentWidget();
+    const bool wasVisible = frame && frame->isVisible();
+    if (frame)
+        frame->hide();
+    m_main.setEnabled(false);
+    m_hidden = false;
+    m_hide->setText(tr("Hide &Unused Blocks"));
+
+    MapOptions options;
+    options.smallMap = m_small->isChecked();
+    options.noColors = m_noColors->isChecked();
+    options.followMapChanges = m_follow->isChecked();
+    guarded(m_game.prompter(), [&] {
+        if (host) {
+            buildMapWithProgress(m_grid, m_game, m_game.prompter(), host->shownMap(), host->shownRoom(),
+                                 host->shownName().toStdString(), m_startCell, options);
+        } else {
+            m_grid.build([](std::int32_t, std::int32_t, MapRoomExits&) { return false; }, 0, 0, {},
+                         m_startCell, options);
+        }
+    });
+    m_startCell = m_grid.startCell();
+    m_main.setEnabled(true);
+    m_canvas->showGrid(m_grid);
+    adjustSize();
+    if (frame) {
+        frame->adjustSize();
+        if (wasVisible)
+            frame->show();
+    }
+}
+
+void MapView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (QWidget* frame = parentWidget()) {
+        frame->move(0, 0);
+        frame->adjustSize();
+    }
+    m_follow->setFocus();
+}
+
+void MapView::toggleHidden()
+{
+    m_hidden = !m_hidden;
+    m_grid.setWhiteCellsHidden(m_hidden);
+    m_hide->setText(m_hidden ? tr("Show &Unused Blocks") : tr("Hide &Unused Blocks"));
+    m_canvas->showGrid(m_grid);
+    m_follow->setFocus();
+}
+
+void MapView::showRoomAndPanels(int map, int room, bool focusRoomEditor)
+{
+    RoomEditorHost* host = roomHost();
+    if (!host)
+        return;
+    if (QMdiSubWindow* roomFrame = m_main.subWindow(QString::fromLatin1(RoomEditorForm)))
+        m_main.mdiArea()->setActiveSubWindow(roomFrame);
+    host->gotoRoom(map, room);
+    QMdiSubWindow* editorFrame = m_main.subWindow(QString::fromLatin1(MapEditorForm));
+    if (auto* panel = dynamic_cast<MapEditorPanel*>(m_main.window(QString::fromLatin1(MapEditorForm)))) {
+        m_main.mdiArea()->setActiveSubWindow(editorFrame);
+        panel->loadExits();
+    } else if (focusRoomEditor) {
+        if (QWidget* roomWidget = m_main.window(QString::fromLatin1(RoomEditorForm)))
+            roomWidget->setFocus();
+    }
+}
+
+void MapView::clickCell(int cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (cell < 0 || cell >= mapgeo::Cells)
+        return;
+    const MapCell& c = m_grid.cell(cell);
+    const bool shiftAlone = modifiers == Qt::ShiftModifier;
+    if (c.holdsRoom()) {
+        const std::int32_t map = c.map, room = c.room;
+        if (button == Qt::LeftButton) {
+            showRoomAndPanels(map, room, true);
+        } else if (button == Qt::RightButton) {
+            if (shiftAlone)
+                m_startCell = cell;
+            showRoomAndPanels(map, room, false);
+            buildMap();
+        }
+    } else if (button == Qt::RightButton && shiftAlone) {
+        m_startCell = cell;
+        buildMap();
+    }
+}
+
+void MapView::closeEvent(QCloseEvent* event)
+{
+    m_main.closeWindow(QString::fromLatin1(MapLegendForm));
+    Settings& s = m_game.settings();
+    s.write("Options", "MapNoColors", m_noColors->isChecked() ? "1" : "0");
+    s.write("Options", "MapFollowMapChanges", m_follow->isChecked() ? "1" : "0");
+    s.write("Options", "MapSmallMap", m_small->isChecked() ? "1" : "0");
+    event->accept();
+}
+
+} // namespace gvt
