@@ -33,6 +33,16 @@ struct SequentialTexts {
     std::string remove = "cmdDelete, BDELETE, Error: ";
     std::string deleteQuestion = "Delete this record from database?";
     std::string deleteTitle = "Delete Record?";
+    // Whole messages, shown without the status text, for a Goto that finds
+    // no record and for Previous and Next at the file's ends; empty: the
+    // prefix and the status text as for other failures.
+    std::string gotoNotFound;
+    std::string atFirst;
+    std::string atLast;
+    // Set: after a failed move, insert or delete the shown record is read
+    // again by its key and shown, so controls and file position agree; this
+    // is shown when it cannot be read. Save and Discard show it too.
+    std::string reshowFailed;
 };
 
 // The usual prefixes: "LoadMessage, BGETFIRST, Message, Error: ",
@@ -66,6 +76,9 @@ struct SequentialKind {
     // For an editor without Discard: a record found missing when saving is no
     // longer shown, so the window can move on and close.
     bool missingRecordEndsShown = false;
+    // Whether Delete saves the shown record before asking; without, it asks
+    // first and fetches the shown record by its key to delete it.
+    bool saveBeforeDelete = true;
 };
 
 } // namespace gvt

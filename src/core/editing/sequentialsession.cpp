@@ -88,13 +88,47 @@ void SequentialSession::load()
     });
 }
 
+void SequentialSession::reportMove(const std::string& prefix, int status, const std::string& wholeText,
+                                   int wholeStatus)
+{
+    if (status == wholeStatus && !wholeText.empty())
+        prompter().message(wholeText);
+    else
+        report(prefix, status);
+    reshow();
+}
+
+void SequentialSession::reshow()
+{
+    if (m_kind.texts.reshowFailed.empty() || !m_shown)
+        return;
+    guarded(prompter(), [&] {
+        if (fetch(m_kind.shownKey(m_view, m_shownRecord)) != status::Ok) {
+            prompter().message(m_kind.texts.reshowFailed);
+            return;
+        }
+        display();
+    });
+}
+
+void SequentialSession::reportReshow(int st)
+{
+    if (m_kind.texts.reshowFailed.empty())
+        report(m_kind.texts.gotoFetch, st);
+    else
+        prompter().message(m_kind.texts.reshowFailed);
+}
+
 void SequentialSession::move(int operation, const std::string& failure)
 {
     guarded(prompter(), [&] {
         if (m_shown && !saveShown())
             return;
         if (const int st = file().call(m_game.recordManager(), operation); st != status::Ok) {
-            report(failure, st);
+            const std::string& whole = operation == op::GetPrevious ? m_kind.texts.atFirst
+                                       : operation == op::GetNext   ? m_kind.texts.atLast
+                                                                    : std::string();
+            reportMove(failure, st, whole, status::EndOfFile);
             return;
         }
         display();
@@ -123,13 +157,17 @@ void SequentialSession::last()
 
 void SequentialSession::gotoRecord()
 {
-    if (!m_kind.gotoKey)
-        return;
+    if (m_kind.gotoKey)
+        gotoRecord(m_kind.gotoKey);
+}
+
+void SequentialSession::gotoRecord(const std::function<KeyBuffer(const SequentialView&)>& key)
+{
     guarded(prompter(), [&] {
         if (m_shown && !saveShown())
             return;
-        if (const int st = fetch(m_kind.gotoKey(m_view)); st != status::Ok) {
-            report(m_kind.texts.gotoFetch, st);
+        if (const int st = fetch(key(m_view)); st != status::Ok) {
+            reportMove(m_kind.texts.gotoFetch, st, m_kind.texts.gotoNotFound, status::KeyNotFound);
             return;
         }
         display();
@@ -144,7 +182,7 @@ void SequentialSession::save()
         if (!saveShown() || !m_kind.saveButtonRefetches)
             return;
         if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
-            report(m_kind.texts.gotoFetch, st);
+            reportReshow(st);
             return;
         }
         display();
@@ -155,7 +193,7 @@ void SequentialSession::discard()
 {
     guarded(prompter(), [&] {
         if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
-            report(m_kind.texts.gotoFetch, st);
+            reportReshow(st);
             m_shown = false;
             return;
         }
@@ -175,6 +213,7 @@ void SequentialSession::insert()
             return;
         if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {
             report(m_kind.texts.insert, st);
+            reshow();
             return;
         }
         if (plan.refetch) {
@@ -190,14 +229,25 @@ void SequentialSession::insert()
 void SequentialSession::remove()
 {
     guarded(prompter(), [&] {
-        // The save fetches the record the delete acts on; without it the
-        // file's current record could be any other.
-        if (!saveShown())
-            return;
-        if (!prompter().askYesNo(m_kind.texts.deleteQuestion, m_kind.texts.deleteTitle))
-            return;
+        // The save, or the fetch by key, makes the record the delete acts
+        // on current; without it the file's current record could be any other.
+        if (m_kind.saveBeforeDelete) {
+            if (!saveShown())
+                return;
+            if (!prompter().askYesNo(m_kind.texts.deleteQuestion, m_kind.texts.deleteTitle))
+                return;
+        } else {
+            if (!prompter().askYesNo(m_kind.texts.deleteQuestion, m_kind.texts.deleteTitle))
+                return;
+            if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
+                report(m_kind.texts.remove, st);
+                reshow();
+                return;
+            }
+        }
         if (const int st = m_game.writes().write(file(), op::Delete); st != status::Ok) {
             report(m_kind.texts.remove, st);
+            reshow();
             return;
         }
         load();

@@ -3,6 +3,7 @@
 #include "core/editing/sequentialkind.h"
 #include "core/records/workingrecord.h"
 
+#include <functional>
 #include <string>
 
 namespace gvt {
@@ -39,6 +40,9 @@ class SequentialSession {
     void next();
     void last();
     void gotoRecord();
+    // Goto with another key than the goto box's (a jump along a link): the
+    // key is taken after the shown record is saved.
+    void gotoRecord(const std::function<KeyBuffer(const SequentialView&)>& key);
     // The Save button.
     void save();
     // Shows the stored record again without saving. When it can no longer be
@@ -64,6 +68,9 @@ class SequentialSession {
     int fetch(const KeyBuffer& key);
     void report(const std::string& prefix, int status);
     void move(int operation, const std::string& failure);
+    void reportMove(const std::string& prefix, int status, const std::string& wholeText, int wholeStatus);
+    void reshow();
+    void reportReshow(int status);
 
     Game& m_game;
     SequentialKind m_kind;
