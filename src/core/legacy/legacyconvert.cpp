@@ -1,0 +1,231 @@
+#include "core/legacy/legacyconvert.h"
+
+#include "core/storage/keydefinition.h"
+#include "core/storage/sqliterecordfile.h"
+#include "core/storage/sqliteutil.h"
+#include "core/storage/status.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace gvt {
+
+namespace fs = std::filesystem;
+using sqlite::Stmt;
+
+namespace {
+
+std::string upper(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string hex(std::int64_t v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// The key a unique-constraint message names ("... data_t.key_3"), or -1.
+int keyInMessage(const char* message)
+{
+    const std::string m = message ? message : "";
+    const auto at = m.rfind("key_");
+    if (at == std::string::npos)
+        return -1;
+    try {
+        return std::stoi(m.substr(at + 4));
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& problem)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        problem = "it is not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "it cannot be opened for reading";
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) {
+        problem = "its size cannot be read";
+        return false;
+    }
+    in.seekg(0);
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
+        problem = "it cannot be read through";
+        return false;
+    }
+    return true;
+}
+
+fs::path legacyDatFor(const std::string& gamePath)
+{
+    const fs::path p(gamePath);
+    const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const std::string want = upper(p.stem().string()) + ".DAT";
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (upper(it->path().filename().string()) != want)
+            continue;
+        std::error_code ec2;
+        if (it->is_regular_file(ec2))
+            return p.parent_path().empty() ? it->path().filename() : it->path();
+    }
+    return {};
+}
+
+ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
+                               const std::function<void(double)>& progress)
+{
+    ConvertReport report;
+    const std::string name = datPath.filename().string();
+    auto failed = [&](const std::string& what) {
+        report.ok = false;
+        report.problem = name + ": " + what;
+        return report;
+    };
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dbPath, ec)))
+        return failed(dbPath.filename().string() + " already exists beside it; it was left as it is");
+
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    if (!readWholeFile(datPath, bytes, problem))
+        return failed(problem);
+    LegacyDatReader reader(bytes);
+    if (!reader.readHeader())
+        return failed(reader.problem());
+    report.header = reader.header();
+    const LegacyDatHeader& h = reader.header();
+
+    std::map<int, std::vector<KeySegment>> byKey;
+    for (const auto& s : h.segments)
+        byKey[s.number].push_back(s);
+    std::vector<KeyDefinition> keys;
+    for (auto& [number, segments] : byKey) {
+        std::string error;
+        keys.push_back(KeyDefinition::build(segments, &error));
+    }
+
+    const fs::path tmp = dbPath.string() + ".converting";
+    fs::remove(tmp, ec);
+    sqlite3* db = nullptr;
+    auto abandon = [&](const std::string& what) {
+        if (db) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        std::error_code ignore;
+        fs::remove(tmp, ignore);
+        fs::remove(tmp.string() + "-journal", ignore);
+        return failed(what);
+    };
+    if (SqliteRecordFile::create(tmp.string(), h.recordLength, h.pageLength, h.variableLength, h.segments) !=
+        status::Ok)
+        return abandon("the new file " + dbPath.filename().string() + " could not be created");
+    if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return abandon("the new file " + dbPath.filename().string() + " could not be opened");
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
+    {
+        Stmt meta;
+        if (sqlite3_prepare_v2(db, "UPDATE metadata_t SET physical_record_length = ?, acs_name = ?, acs = ?", -1,
+                               &meta.s, nullptr) != SQLITE_OK)
+            return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
+        sqlite3_bind_int(meta.s, 1, h.physicalRecordLength);
+        if (h.acs.size() == 256) {
+            sqlite3_bind_text(meta.s, 2, h.acsName.data(), static_cast<int>(h.acsName.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(meta.s, 3, h.acs.data(), 256, SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(meta.s) != SQLITE_DONE)
+            return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
+    }
+
+    std::string sql = "INSERT INTO data_t(id, data";
+    std::string params = "?, ?";
+    for (const auto& k : keys) {
+        sql += ", key_" + std::to_string(k.number());
+        params += ", ?";
+    }
+    sql += ") VALUES(" + params + ")";
+    Stmt insert;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &insert.s, nullptr) != SQLITE_OK)
+        return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
+
+    const std::uint8_t* acs = h.acs.size() == 256 ? h.acs.data() : nullptr;
+    std::int64_t position = 0;
+    std::string writeError;
+    const bool read = reader.readRecords(
+        [&](const LegacyRecord& rec) {
+            ++position;
+            sqlite3_stmt* s = insert.s;
+            sqlite3_bind_int64(s, 1, position);
+            sqlite3_bind_blob(s, 2, rec.bytes.data(), static_cast<int>(rec.bytes.size()), SQLITE_STATIC);
+            int param = 3;
+            for (const auto& k : keys)
+                sqlite::bindValue(s, param++, k.columnValue(rec.bytes.data(), acs));
+            const int rc = sqlite3_step(s);
+            sqlite3_reset(s);
+            if (rc == SQLITE_DONE) {
+                ++report.converted;
+                return true;
+            }
+            if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+                const int key = keyInMessage(sqlite3_errmsg(db));
+                report.skipped.push_back("record " + std::to_string(position) + " (at " + hex(rec.fileOffset) +
+                                         "): " +
+                                         (key >= 0 ? "its key " + std::to_string(key) + " repeats an earlier record's"
+                                                   : std::string("the new file refused it")) +
+                                         "; skipped");
+                return true;
+            }
+            writeError = sqlite3_errmsg(db);
+            return false;
+        },
+        progress);
+    if (!read)
+        return abandon(reader.problem());
+    if (!writeError.empty())
+        return abandon("writing the new file failed: " + writeError);
+    report.header = reader.header();
+    sqlite3_finalize(insert.s);
+    insert.s = nullptr;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
+    if (sqlite3_close(db) != SQLITE_OK) {
+        db = nullptr;
+        return abandon("the new file could not be closed");
+    }
+    db = nullptr;
+    // Another program may have made the file meanwhile; it is not replaced.
+    if (fs::exists(fs::symlink_status(dbPath, ec)))
+        return abandon(dbPath.filename().string() + " appeared beside it during the conversion; it was left as it is");
+    fs::rename(tmp, dbPath, ec);
+    if (ec)
+        return abandon("the new file could not be renamed to " + dbPath.filename().string() + ": " + ec.message());
+    report.ok = true;
+    return report;
+}
+
+} // namespace gvt

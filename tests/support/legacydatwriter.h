@@ -1,0 +1,57 @@
+#pragma once
+
+// Lays out legacy Btrieve 5 and 6 files from the format's documented facts,
+// for tests, fuzz seeds and benchmarks. Not a Btrieve: it writes one layout
+// of each version, with the quirks a reader has to survive on request.
+
+#include "core/storage/recordmanager.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gvt::test {
+
+struct LegacyAcs {
+    std::string name; // up to 8 characters
+    std::vector<std::uint8_t> table; // 256 bytes
+};
+
+struct LegacyDatSpec {
+    int version = 6;
+    int pageLength = 1024;
+    int recordLength = 0; // the fixed part
+    bool variable = false;
+    bool logKey = false;
+    // Offsets 0-based in the record; the writer adds the v6 usage count.
+    std::vector<KeySegment> segments;
+    // v5: the file's one sequence (page 1). v6: the sequence of every key
+    // that uses one, unless keyAcs names another for that key.
+    LegacyAcs acs;
+    std::map<int, LegacyAcs> keyAcs;
+    // Each record: the fixed part, then its variable part (if any).
+    std::vector<std::vector<std::uint8_t>> records;
+    int fragmentSize = 200; // largest variable fragment
+    // Slots (counted over all slots in page order) holding no record: v5
+    // deleted slots on the chain, v6 free slots. Their bytes are junk.
+    std::vector<int> holes;
+    // v5: an index page (junk records without the data bit) before the data.
+    bool indexPage = true;
+    // v6: a stale copy of the first data page, with junk records, that only
+    // the inactive copy of the first page allocation table maps.
+    bool staleCopy = false;
+    // v6: stray bytes in front of page allocation table pair `shiftPair` (and
+    // so in front of every later page); -1 for none.
+    int shiftPair = -1;
+    int shiftBytes = 4096;
+    // Added to the record count the header claims.
+    std::int64_t claimExtra = 0;
+};
+
+std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec);
+
+// A plain table: byte i maps to itself, lower case letters to upper case.
+LegacyAcs upperCaseAcs(const std::string& name = "UPPER");
+
+} // namespace gvt::test
