@@ -475,6 +475,12 @@ void MapEditorWindow::showEvent(QShowEvent* event)
 
 void MapEditorWindow::closeEvent(QCloseEvent* event)
 {
+    // The frame and the window both pass the close on: the steps run once.
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    m_closed = true;
     if (RoomEditorHost* h = host()) {
         h->setMapEditorOpen(false);
         h->showStoredRoom(h->shownMap(), h->shownRoom());

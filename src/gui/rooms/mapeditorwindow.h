@@ -62,6 +62,7 @@ class MapEditorWindow : public QWidget, public MapEditorPanel, public MapEditorS
     std::unique_ptr<MapEditing> m_editing;
     bool m_keypad = true;
     bool m_placed = false;
+    bool m_closed = false;
     std::array<QCheckBox*, MapSwitchCount> m_switches{};
     QLineEdit* m_next;
     QLineEdit* m_gotoMap;

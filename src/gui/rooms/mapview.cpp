@@ -197,6 +197,12 @@ void MapView::clickCell(int cell, Qt::MouseButton button, Qt::KeyboardModifiers 
 
 void MapView::closeEvent(QCloseEvent* event)
 {
+    // The frame and the window both pass the close on: the steps run once.
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    m_closed = true;
     m_main.closeWindow(QString::fromLatin1(MapLegendForm));
     Settings& s = m_game.settings();
     s.write("Options", "MapNoColors", m_noColors->isChecked() ? "1" : "0");

@@ -47,6 +47,7 @@ class MapView : public QWidget {
     int m_startCell;
     bool m_hidden = false;
     bool m_placed = false;
+    bool m_closed = false;
     MapCanvas* m_canvas;
     QPushButton* m_legend;
     QPushButton* m_hide;
