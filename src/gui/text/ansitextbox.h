@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <string>
+#include <string_view>
+
+namespace gvt {
+
+// A textblock's text as the box shows it, and back, byte for byte: a CR LF
+// is a line break, a lone LF or CR its control picture followed by a line
+// break, every other control character its control picture; bytes 128 and
+// up through code page 437.
+QString shownAnsiText(std::string_view bytes);
+std::string storedAnsiText(const QString& shown);
+
+// The multi-line box of a textblock's text. Text the program puts in shows
+// every byte and comes back unchanged however it is browsed; Enter types
+// CR LF. Typing stops at the limit (counted in stored bytes); a paste goes in
+// whole, so a text too long to store is the save's error, not a silent cut.
+class AnsiTextBox : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit AnsiTextBox(QWidget* parent = nullptr);
+
+    void setStoredText(std::string_view bytes);
+    std::string storedText() const;
+    // Inserts the bytes at the caret (a selection stays and is not
+    // replaced), leaving the caret after them and the focus in the box.
+    void insertAtCaret(std::string_view bytes);
+    void setByteLimit(int limit) { m_limit = limit; }
+
+  signals:
+    // The person changed the text (not the program).
+    void edited();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    int m_limit = 1999;
+    bool m_setting = false;
+};
+
+} // namespace gvt
