@@ -70,8 +70,9 @@ std::string mapJson(const MapGrid& grid, std::int32_t map, std::int32_t room)
         out += first ? "\n    " : ",\n    ";
         first = false;
         out += "{\"from\": [" + std::to_string(l.from.x) + ", " + std::to_string(l.from.y) + "], \"to\": [" +
-               std::to_string(l.to.x) + ", " + std::to_string(l.to.y) + "], \"rgb\": [" + std::to_string(l.rgb.r) +
-               ", " + std::to_string(l.rgb.g) + ", " + std::to_string(l.rgb.b) + "]}";
+               std::to_string(l.to.x) + ", " + std::to_string(l.to.y) + "], \"rgb\": [" +
+               std::to_string(l.rgb.r) + ", " + std::to_string(l.rgb.g) + ", " + std::to_string(l.rgb.b) +
+               "]}";
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";
     return out;

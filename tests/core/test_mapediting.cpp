@@ -138,8 +138,8 @@ TEST_F(MapEditingTest, AutoCreateMakesTheNextRoomEastWithTheWayBackAndStandsInIt
     // A copy of room 1 with what belongs to room 1 emptied.
     const WorkingRecord made = recordOf(1, 9000);
     EXPECT_EQ(made.text("Name").substr(0, 6), "Room 1");
-    for (const char* f : {"Perm NPC", "Gold", "Room Item 3", "Room Item 3 QTY", "Hidden Item 2", "CurrentRoomMon 4",
-                          "Placed Item 9", "Para4 5", "Exit 0"})
+    for (const char* f : {"Perm NPC", "Gold", "Room Item 3", "Room Item 3 QTY", "Hidden Item 2",
+                          "CurrentRoomMon 4", "Placed Item 9", "Para4 5", "Exit 0"})
         EXPECT_EQ(made.integer(f), 0) << f;
     const auto row = stored(1, 9000);
     EXPECT_EQ(std::vector<std::uint8_t>(row.begin() + 8, row.begin() + 261),
@@ -266,7 +266,8 @@ TEST_F(MapEditingTest, QuestionsDecideWhetherAndWhatToMake)
     room(1, 1, {{0, 44}});
     const auto before = stored(1, 1);
     const std::string none = "There is no exit to the east\r\n\r\nWould you like to create or select one?";
-    const std::string gone = "The room to the north doesn't exist.\r\n\r\nWould you like to create or select one?";
+    const std::string gone =
+        "The room to the north doesn't exist.\r\n\r\nWould you like to create or select one?";
 
     prompter.answerNo();
     editor->move(2);

@@ -51,7 +51,8 @@ struct World {
 MapGrid build(World& w, MapOptions options = {}, int start = -1, int map = 1, int room = 1)
 {
     MapGrid g;
-    g.build(w.reader(), map, room, "Square", start < 0 ? mapgeo::openingCell(options.smallMap) : start, options);
+    g.build(w.reader(), map, room, "Square", start < 0 ? mapgeo::openingCell(options.smallMap) : start,
+            options);
     return g;
 }
 
@@ -117,7 +118,8 @@ TEST(MapGrid, TwoWayLinkDrawsBothHalvesAndOneWayOnlyOne)
     World both;
     both.exit(1, 1, 2, 2).exit(1, 2, 3, 1);
     const MapGrid g = build(both);
-    EXPECT_EQ(linesOf(g), (std::vector<Line>{{{328, 356}, {336, 356}, Black}, {{344, 356}, {336, 356}, Black}}));
+    EXPECT_EQ(linesOf(g),
+              (std::vector<Line>{{{328, 356}, {336, 356}, Black}, {{344, 356}, {336, 356}, Black}}));
 
     World oneWay;
     oneWay.exit(1, 1, 2, 2).room(1, 2);
@@ -127,11 +129,11 @@ TEST(MapGrid, TwoWayLinkDrawsBothHalvesAndOneWayOnlyOne)
 TEST(MapGrid, LineColoursFollowTheExitType)
 {
     const std::map<int, MapRgb> coloured = {
-        {2, {0, 255, 0}},     {3, {0, 255, 0}},     {4, {0, 255, 0}},     {5, {0, 255, 255}},
-        {12, {0, 255, 255}},  {6, {128, 0, 128}},   {7, {0, 0, 255}},     {11, {0, 0, 255}},
-        {8, {255, 0, 255}},   {9, {255, 0, 0}},     {24, {255, 0, 0}},    {10, {255, 255, 0}},
-        {13, {128, 0, 0}},    {14, {128, 0, 0}},    {15, {128, 0, 0}},    {20, {128, 0, 0}},
-        {23, {128, 0, 0}},    {16, {128, 128, 128}},
+        {2, {0, 255, 0}},    {3, {0, 255, 0}},      {4, {0, 255, 0}},  {5, {0, 255, 255}},
+        {12, {0, 255, 255}}, {6, {128, 0, 128}},    {7, {0, 0, 255}},  {11, {0, 0, 255}},
+        {8, {255, 0, 255}},  {9, {255, 0, 0}},      {24, {255, 0, 0}}, {10, {255, 255, 0}},
+        {13, {128, 0, 0}},   {14, {128, 0, 0}},     {15, {128, 0, 0}}, {20, {128, 0, 0}},
+        {23, {128, 0, 0}},   {16, {128, 128, 128}},
     };
     for (int type = -1; type <= 25; ++type) {
         World w;
@@ -177,8 +179,8 @@ TEST(MapGrid, LowestWaitingCellIsExploredNextAndTheLastRoomToReachACellWins)
     // search starts at cell 0 again and explores Z before A.
     World w;
     w.exit(1, 1, 1, 10).exit(1, 1, 2, 20);
-    w.exit(1, 10, 2, 30);                     // A: east to X
-    w.exit(1, 20, 1, 40).exit(1, 20, 0, 50);  // B: south to Y, north to Z
+    w.exit(1, 10, 2, 30);                    // A: east to X
+    w.exit(1, 20, 1, 40).exit(1, 20, 0, 50); // B: south to Y, north to Z
     w.room(1, 30).room(1, 40).room(1, 50);
     const MapGrid g = build(w);
     EXPECT_EQ(g.cell(923).label, "Map 1 Room 30");
@@ -243,7 +245,7 @@ TEST(MapGrid, GridEdgesRefuseMovesOnBothSizes)
         {false, 20, 0, -1},   {false, 20, 4, -1},   {false, 20, 5, -1},  {false, 1660, 1, -1},
         {false, 1660, 6, -1}, {false, 1660, 7, -1}, {false, 451, 3, -1}, {false, 491, 2, -1},
         {false, 491, 4, -1},  {false, 451, 7, -1},  {true, 758, 1, -1},  {true, 758, 6, -1},
-        {false, 758, 1, 799}, {true, 737, 1, 778}, {true, 20, 1, 61},   {false, 451, 2, 452},
+        {false, 758, 1, 799}, {true, 737, 1, 778},  {true, 20, 1, 61},   {false, 451, 2, 452},
     };
     for (const Case& c : cases) {
         World w;
@@ -297,14 +299,14 @@ TEST(MapPicture, DrawsFrameLinesAndCellsAtTheirPixels)
     ASSERT_EQ(p.width, 657);
     ASSERT_EQ(p.height, 675);
     const MapRgb white{255, 255, 255}, red{255, 0, 0};
-    EXPECT_EQ(p.pixel(0, 14), Black);     // frame corners
+    EXPECT_EQ(p.pixel(0, 14), Black); // frame corners
     EXPECT_EQ(p.pixel(656, 668), Black);
-    EXPECT_EQ(p.pixel(5, 5), white);      // strip above the frame
-    EXPECT_EQ(p.pixel(324, 352), Black);  // cell 881's border
-    EXPECT_EQ(p.pixel(328, 356), red);    // its inside (the starting room)
-    EXPECT_EQ(p.pixel(334, 356), red);    // the trap line between 881 and 882
-    EXPECT_EQ(p.pixel(346, 356), Black);  // cell 882's inside
-    EXPECT_EQ(p.pixel(320, 356), white);  // nothing to the west
+    EXPECT_EQ(p.pixel(5, 5), white);     // strip above the frame
+    EXPECT_EQ(p.pixel(324, 352), Black); // cell 881's border
+    EXPECT_EQ(p.pixel(328, 356), red);   // its inside (the starting room)
+    EXPECT_EQ(p.pixel(334, 356), red);   // the trap line between 881 and 882
+    EXPECT_EQ(p.pixel(346, 356), Black); // cell 882's inside
+    EXPECT_EQ(p.pixel(320, 356), white); // nothing to the west
 
     MapOptions o;
     o.smallMap = true;

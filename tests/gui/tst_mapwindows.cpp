@@ -129,7 +129,10 @@ class World {
         QCOMPARE(g.file(FileId::Room).call(g.recordManager(), op::Insert), status::Ok);
     }
 
-    MapView* openMap() { return static_cast<MapView*>(t.mainWindow().openWindow(QString::fromLatin1(MapViewForm))); }
+    MapView* openMap()
+    {
+        return static_cast<MapView*>(t.mainWindow().openWindow(QString::fromLatin1(MapViewForm)));
+    }
     MapEditorWindow* openEditor()
     {
         return static_cast<MapEditorWindow*>(t.mainWindow().openWindow(QString::fromLatin1(MapEditorForm)));
@@ -283,7 +286,8 @@ void TstMapWindows::windowPictureIsTheCorePicture()
 {
     World w;
     MapView* view = w.openMap();
-    const QImage fromPng = QImage::fromData(QByteArray::fromStdString(encodePng(drawMap(view->grid()))), "PNG");
+    const QImage fromPng =
+        QImage::fromData(QByteArray::fromStdString(encodePng(drawMap(view->grid()))), "PNG");
     QVERIFY(!fromPng.isNull());
     QCOMPARE(fromPng.convertToFormat(QImage::Format_RGB888), view->canvas()->image());
 }
@@ -440,11 +444,14 @@ void TstMapWindows::screenshots()
     QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-small").isEmpty());
     QTest::mouseClick(child<QPushButton>(view, "cmdLegend"), Qt::LeftButton);
     QVERIFY(mw.window(QString::fromLatin1(MapLegendForm)));
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapLegendForm)), "frmMapLegend").isEmpty());
+    QVERIFY(
+        !test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapLegendForm)), "frmMapLegend").isEmpty());
     MapEditorWindow* e = w.openEditor();
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-big").isEmpty());
+    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-big")
+                 .isEmpty());
     child<QRadioButton>(e, "optSmallForm")->setChecked(true);
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-small").isEmpty());
+    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-small")
+                 .isEmpty());
     // Closing the map closes its legend.
     QVERIFY(mw.closeWindow(QString::fromLatin1(MapViewForm)));
     QVERIFY(!mw.window(QString::fromLatin1(MapLegendForm)));

@@ -9,10 +9,10 @@ const char* const kLong[Count] = {"north",     "south",     "east",      "west",
                                   "northwest", "southeast", "southwest", "up",   "down"};
 constexpr int kOpposite[Count] = {1, 0, 3, 2, 7, 6, 5, 4, 9, 8};
 const char* const kExitTypes[ExitTypeCount] = {
-    "Normal", "Spell",         "Key",   "Item",  "Toll",       "Action",    "Hidden",
-    "Door",   "Map Change",    "Trap",  "Text",  "Gate",       "Remote Action", "Class",
-    "Race",   "Level",         "Timed", "Ticket", "User Count", "Block Guard", "Alignment",
-    "Delay",  "Cast",          "Ability", "Spell Trap"};
+    "Normal", "Spell",      "Key",     "Item",      "Toll",       "Action",        "Hidden",
+    "Door",   "Map Change", "Trap",    "Text",      "Gate",       "Remote Action", "Class",
+    "Race",   "Level",      "Timed",   "Ticket",    "User Count", "Block Guard",   "Alignment",
+    "Delay",  "Cast",       "Ability", "Spell Trap"};
 
 } // namespace
 

@@ -48,7 +48,8 @@ void MapSwitches::rule(MapSwitch s)
         break;
     case MapSwitch::DontAsk: {
         const bool ask = !c[idx(s)];
-        e[idx(MapSwitch::AutoNextRoom)] = e[idx(MapSwitch::AutoCreate)] = e[idx(MapSwitch::AutoSameMap)] = ask;
+        e[idx(MapSwitch::AutoNextRoom)] = e[idx(MapSwitch::AutoCreate)] = e[idx(MapSwitch::AutoSameMap)] =
+            ask;
         if (!ask) {
             c[idx(MapSwitch::AutoNextRoom)] = false;
             if (c[idx(MapSwitch::AutoCreate)]) {
@@ -74,7 +75,8 @@ void MapSwitches::set(MapSwitch s, bool value)
 
 void MapSwitches::settle()
 {
-    for (MapSwitch s : {MapSwitch::AutoCreate, MapSwitch::AutoNew, MapSwitch::AutoExisting, MapSwitch::DontAsk})
+    for (MapSwitch s :
+         {MapSwitch::AutoCreate, MapSwitch::AutoNew, MapSwitch::AutoExisting, MapSwitch::DontAsk})
         rule(s);
 }
 
@@ -276,9 +278,8 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
             std::memcpy(key + 4, &newRoom, 4);
             int open = status::Ok;
             DatFile& look = m_game.lookupFile(FileId::Room, &open);
-            if (open == status::Ok &&
-                look.call(m_game.recordManager(), op::GetEqual, static_cast<const void*>(key), 8) ==
-                    status::Ok) {
+            if (open == status::Ok && look.call(m_game.recordManager(), op::GetEqual,
+                                                static_cast<const void*>(key), 8) == status::Ok) {
                 if (usedNext)
                     ++nextNewRoom;
                 fail("Error inserting new room!, BINSERT Error: ", status::DuplicateKey);

@@ -147,8 +147,8 @@ int MapGrid::place(int cell, int direction, int exitType)
     const auto d = static_cast<std::size_t>(direction);
     const int row = cell / mapgeo::Side, col = cell % mapgeo::Side;
     const int lastRowStart = mapgeo::lastCell(m_options.smallMap) - (mapgeo::Side - 1);
-    if ((kNorth[d] && row == 0) || (kSouth[d] && cell >= lastRowStart) || (kEast[d] && col == mapgeo::Side - 1) ||
-        (kWest[d] && col == 0))
+    if ((kNorth[d] && row == 0) || (kSouth[d] && cell >= lastRowStart) ||
+        (kEast[d] && col == mapgeo::Side - 1) || (kWest[d] && col == 0))
         return -1;
     const int target = cell + kOffset[d];
 

@@ -36,16 +36,34 @@ constexpr int Top = 16;
 constexpr int Width = 657;
 constexpr int LineWidth = 4;
 // The last cell in use: 1680 on the big map, 778 on the smaller one (19 rows).
-constexpr int lastCell(bool small) { return small ? 778 : Cells - 1; }
+constexpr int lastCell(bool small)
+{
+    return small ? 778 : Cells - 1;
+}
 // The starting cell when the window opens: row 21 or 9, column 20.
-constexpr int openingCell(bool small) { return small ? 389 : 881; }
+constexpr int openingCell(bool small)
+{
+    return small ? 389 : 881;
+}
 // Height of the drawing area: 675 or 323 pixels.
-constexpr int height(bool small) { return small ? 323 : 675; }
+constexpr int height(bool small)
+{
+    return small ? 323 : 675;
+}
 // The frame drawn round the grid: 657 wide, 655 or 303 high, at (0, 14).
 constexpr int FrameTop = 14;
-constexpr int frameHeight(bool small) { return small ? 303 : 655; }
-constexpr int cellX(int cell) { return Left + Pitch * (cell % Side); }
-constexpr int cellY(int cell) { return Top + Pitch * (cell / Side); }
+constexpr int frameHeight(bool small)
+{
+    return small ? 303 : 655;
+}
+constexpr int cellX(int cell)
+{
+    return Left + Pitch * (cell % Side);
+}
+constexpr int cellY(int cell)
+{
+    return Top + Pitch * (cell / Side);
+}
 // The cell under a point, or -1 (between cells, outside the grid).
 int cellAt(int x, int y, bool small);
 } // namespace mapgeo

@@ -199,10 +199,15 @@ std::string encodePng(const MapPicture& picture)
     std::string raw;
     const auto rowBytes = static_cast<std::size_t>(picture.width * 3);
     raw.reserve((rowBytes + 1) * static_cast<std::size_t>(picture.height));
+    // Each row as its difference from the row above ("Up"): the grid's
+    // repeated rows become long runs of zeros.
     for (int y = 0; y < picture.height; ++y) {
-        raw.push_back(0); // no filter
-        raw.append(reinterpret_cast<const char*>(picture.rgb.data()) + rowBytes * static_cast<std::size_t>(y),
-                   rowBytes);
+        raw.push_back(2);
+        const std::uint8_t* row = picture.rgb.data() + rowBytes * static_cast<std::size_t>(y);
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const std::uint8_t above = y == 0 ? 0 : row[i - rowBytes];
+            raw.push_back(static_cast<char>(static_cast<std::uint8_t>(row[i] - above)));
+        }
     }
     std::uint32_t a = 1, b = 0;
     for (unsigned char ch : raw) {

@@ -26,7 +26,8 @@ void MapCanvas::showGrid(const MapGrid& grid)
     m_image = QImage(picture.width, picture.height, QImage::Format_RGB888);
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(m_image.scanLine(y),
-                    picture.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 3,
+                    picture.rgb.data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 3,
                     static_cast<std::size_t>(picture.width) * 3);
     setFixedSize(picture.width, picture.height);
     update();
@@ -66,7 +67,8 @@ bool MapCanvas::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int cell = cellAt(help->pos());
-        const std::string label = cell >= 0 && m_grid->cell(cell).visible ? m_grid->cell(cell).label : std::string();
+        const std::string label =
+            cell >= 0 && m_grid->cell(cell).visible ? m_grid->cell(cell).label : std::string();
         if (label.empty())
             QToolTip::hideText();
         else

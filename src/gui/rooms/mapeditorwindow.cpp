@@ -34,7 +34,7 @@ constexpr int kMark = 14;
 constexpr int kCol[11] = {1, 1, 2, 0, 2, 0, 2, 0, 3, 3, 1};
 constexpr int kRowOf[11] = {0, 2, 1, 1, 0, 0, 2, 2, 1, 2, 1};
 
-const char* const kButtons[mapdir::Count] = {"cmdN", "cmdS", "cmdE", "cmdW", "cmdNE",
+const char* const kButtons[mapdir::Count] = {"cmdN",  "cmdS",  "cmdE",  "cmdW", "cmdNE",
                                              "cmdNW", "cmdSE", "cmdSW", "cmdU", "cmdD"};
 
 const std::array<std::pair<MapSwitch, std::pair<const char*, const char*>>, MapSwitchCount> kSwitches = {{
@@ -125,7 +125,8 @@ class MiniMapArea : public QWidget {
         p.setPen(QPen(QColor(128, 128, 128), 3));
         const QPoint centre(kPanel + kGap + kPanel / 2, kPanel + kGap + kPanel / 2);
         for (int k = 0; k < 8; ++k) {
-            const QPoint there(kCol[k] * (kPanel + kGap) + kPanel / 2, kRowOf[k] * (kPanel + kGap) + kPanel / 2);
+            const QPoint there(kCol[k] * (kPanel + kGap) + kPanel / 2,
+                               kRowOf[k] * (kPanel + kGap) + kPanel / 2);
             // Only the stretch in the gap shows between the panels.
             p.drawLine(centre, there);
         }
@@ -265,7 +266,8 @@ MapEditorWindow::MapEditorWindow(Game& game, MainWindow& main, QWidget* parent)
     setKeypad(true);
     Settings& s = m_game.settings();
     for (const auto& [which, names] : kSwitches)
-        m_editing->switches.checked[static_cast<std::size_t>(which)] = s.read("Options", mapSwitchSetting(which)) == "1";
+        m_editing->switches.checked[static_cast<std::size_t>(which)] =
+            s.read("Options", mapSwitchSetting(which)) == "1";
     m_editing->switches.settle();
     showSwitches();
     m_next->setText(QString::fromStdString(s.read("Options", "MapEditorNextNewRoom")));

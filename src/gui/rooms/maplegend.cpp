@@ -97,7 +97,8 @@ void MapLegend::paintEvent(QPaintEvent*)
     }
     y += kMargin;
     for (const char* n : kNotes) {
-        p.drawText(QRect(kMargin, y, width(), fm.height()), Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(n));
+        p.drawText(QRect(kMargin, y, width(), fm.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromLatin1(n));
         y += fm.height() + 2;
     }
 }
