@@ -74,6 +74,8 @@ ExchangeDatabaseWriter::ExchangeDatabaseWriter(const std::filesystem::path& path
     const int rc = sqlite3_open_v2(m->file.tempPath().c_str(), &m->db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     check(m->db, rc, xerr::WriteFailed);
+    sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // The file is not in place until it is whole, so nothing needs a journal.
     exec(m->db, "PRAGMA journal_mode=OFF");
     exec(m->db, "PRAGMA synchronous=OFF");
@@ -152,6 +154,9 @@ ExchangeDatabaseReader::ExchangeDatabaseReader(const std::filesystem::path& path
     // Outside input: no triggers or views of its own may run code on read.
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // A quoted name that matches no column must fail, not read as a string.
+    sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 ExchangeDatabaseReader::~ExchangeDatabaseReader() = default;
