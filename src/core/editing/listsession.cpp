@@ -2,6 +2,7 @@
 
 #include "core/base/codecs.h"
 #include "core/base/prompter.h"
+#include "core/editing/newrecord.h"
 #include "core/game/game.h"
 #include "core/records/workingrecord.h"
 #include "core/storage/status.h"
@@ -218,7 +219,7 @@ void ListSession::insert()
                                                     m_kind.insertTitle, "0");
         if (answer.empty())
             return;
-        const std::int32_t number = leadingInt32(answer);
+        const std::int32_t number = insertNumber(m_kind.file, answer);
         // Every other field stays as last read, so the new record starts as a
         // copy of the one shown.
         WorkingRecord& rec = record();
@@ -227,6 +228,7 @@ void ListSession::insert()
         rec.setText(nameField,
                     editorText(m_kind.newName,
                                rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
+        prepareNewRecord(m_kind.file, rec);
         m_game.recordToRow(m_kind.file);
         if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {
             report(listtext::InsertError, st);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editors/form/controlbinding.h"
+#include "gui/editors/form/formfield.h"
 
 #include <cstdint>
 
@@ -8,18 +9,21 @@ class QCheckBox;
 
 namespace gvt {
 
-// A check box: 1 checked, 0 not. Any other stored value shows half checked
-// and is written back unchanged until the user clicks the box.
+// A check box: 1 checked, 0 not. Any other stored value shows half checked,
+// or as `rewrite` gives it; the stored value is written back unchanged until
+// the user changes the box.
 class CheckBinding : public ControlBinding {
   public:
-    CheckBinding(QCheckBox* box, int field);
+    CheckBinding(QCheckBox* box, int field, FormField::Rewrite rewrite = {});
     void show(const WorkingRecord& record) override;
     void store(WorkingRecord& record, Prompter& prompter) override;
 
   private:
     QCheckBox* m_box;
     int m_field;
+    FormField::Rewrite m_rewrite;
     std::int32_t m_stored = 0;
+    Qt::CheckState m_shownState = Qt::Unchecked;
 };
 
 } // namespace gvt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editors/form/controlbinding.h"
+#include "gui/editors/form/formfield.h"
 
 #include <cstdint>
 
@@ -9,12 +10,16 @@ class QComboBox;
 namespace gvt {
 
 // A drop-down list whose entry position is the stored value. A stored value
-// that no entry matches is shown as an extra entry holding that number and
-// is written back unchanged unless the user picks another entry.
+// that no entry matches is shown as an extra entry holding that number. The
+// stored value is written back unchanged unless the user picks another entry.
+//
+// `rewrite` gives the value shown for a stored one, `merge` the value stored
+// for a picked entry (default: the entry's position). A list whose text can
+// be typed takes a typed entry's name; other typed text keeps the stored value.
 class ChoiceBinding : public ControlBinding {
   public:
     // The list must hold its entries already.
-    ChoiceBinding(QComboBox* list, int field);
+    ChoiceBinding(QComboBox* list, int field, FormField::Rewrite rewrite = {}, FormField::Merge merge = {});
     void show(const WorkingRecord& record) override;
     void store(WorkingRecord& record, Prompter& prompter) override;
 
@@ -22,7 +27,10 @@ class ChoiceBinding : public ControlBinding {
     QComboBox* m_list;
     int m_field;
     int m_entries;
+    FormField::Rewrite m_rewrite;
+    FormField::Merge m_merge;
     std::int32_t m_stored = 0;
+    int m_shownIndex = -1;
 };
 
 } // namespace gvt

@@ -92,7 +92,7 @@ struct Frame {
     int row = -1;
     int column = 0; // the next column pair in the row
     int columns = 1;
-    int height = 1; // grid rows the current row takes
+    int height = 1;         // grid rows the current row takes
     int stretchColumn = -1; // the column of a box that takes the width left
     bool slotHeader = false;
 };
@@ -135,29 +135,61 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         single->layout()->setContentsMargins(0, 0, 0, 0);
     }
     std::map<QString, QWidget*> pages;
+    std::map<QString, QTabWidget*> innerTabs;  // by the tab they sit on
     std::map<QString, QHBoxLayout*> frameRows; // the page's row of frames last opened
     std::map<std::pair<QString, QString>, Frame> frames;
-    auto pageOf = [&](const QString& tab) -> QWidget* {
-        if (!tabbed)
-            return single;
-        auto it = pages.find(tab);
-        if (it != pages.end())
-            return it->second;
+    auto newPage = [&](QTabWidget* on, const QString& caption, const QString& key) {
         auto* page = new QWidget;
         new QVBoxLayout(page);
-        tabs->addTab(page, tab);
-        pages.emplace(tab, page);
+        on->addTab(page, caption);
+        pages.emplace(key, page);
         return page;
     };
-    auto frameOf = [&](const FormField& f) -> Frame& {
-        const auto key = std::make_pair(f.tab, f.frame);
+    // A page is named by its tab, and by its inner tab after a line feed.
+    auto pageKey = [](const FormField& f) {
+        return f.subtab.isEmpty() ? f.tab : f.tab + QLatin1Char('\n') + f.subtab;
+    };
+    auto pageOf = [&](const FormField& f) -> QWidget* {
+        if (!tabbed)
+            return single;
+        auto it = pages.find(f.tab);
+        QWidget* page = it != pages.end() ? it->second : newPage(tabs, f.tab, f.tab);
+        if (f.subtab.isEmpty())
+            return page;
+        if (auto inner = pages.find(pageKey(f)); inner != pages.end())
+            return inner->second;
+        QTabWidget*& inner = innerTabs[f.tab];
+        if (!inner) {
+            inner = new QTabWidget(page);
+            inner->setObjectName(f.subtabs);
+            static_cast<QVBoxLayout*>(page->layout())->addWidget(inner);
+        }
+        return newPage(inner, f.subtab, pageKey(f));
+    };
+    std::function<Frame&(const FormField&)> frameOf = [&](const FormField& f) -> Frame& {
+        const QString where = pageKey(f);
+        const QString frameName = f.subframe.isEmpty() ? f.frame : f.frame + QLatin1Char('\n') + f.subframe;
+        const auto key = std::make_pair(where, frameName);
         auto it = frames.find(key);
         if (it != frames.end())
             return it->second;
-        QWidget* page = pageOf(f.tab);
         auto* grid = new QGridLayout;
         grid->setVerticalSpacing(3);
-        QHBoxLayout*& row = frameRows[f.tab];
+        if (!f.subframe.isEmpty()) {
+            // A frame inside a frame takes a row of its own there.
+            FormField outerField = f;
+            outerField.subframe.clear();
+            Frame& outer = frameOf(outerField);
+            outer.row += outer.row < 0 ? 1 : outer.height;
+            outer.height = 1;
+            outer.column = 0;
+            auto* box = new QGroupBox(f.subframe, &m_owner);
+            box->setLayout(grid);
+            outer.grid->addWidget(box, outer.row, 0, 1, -1);
+            return frames.emplace(key, Frame{grid}).first->second;
+        }
+        QWidget* page = pageOf(f);
+        QHBoxLayout*& row = frameRows[where];
         if (!f.frameBeside || !row) {
             row = new QHBoxLayout;
             static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
@@ -234,9 +266,13 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
                 list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             }
             list->setEnabled(f.enabled);
+            if (f.typable) {
+                list->setEditable(true);
+                list->setInsertPolicy(QComboBox::NoInsert);
+            }
             fr.grid->addWidget(list, fr.row, controlColumn, 1, controlSpan, left);
             edited(list, &QComboBox::activated);
-            bind(f, std::make_unique<ChoiceBinding>(list, layout.at(f.field)));
+            bind(f, std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge));
             break;
         }
         case FormField::Control::Check: {
@@ -245,7 +281,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             box->setEnabled(f.enabled);
             fr.grid->addWidget(box, fr.row, labelColumn, 1, controlSpan + 1, left);
             edited(box, &QCheckBox::clicked);
-            bind(f, std::make_unique<CheckBinding>(box, layout.at(f.field)));
+            bind(f, std::make_unique<CheckBinding>(box, layout.at(f.field), f.rewrite));
             break;
         }
         case FormField::Control::Ref: {

@@ -56,12 +56,25 @@ struct FormField {
     QString jumpTip;
     // Ability slots: the slot's index.
     int slot = 0;
+    // Choice and check fields that show a value other than the stored one
+    // (`rewrite`), or a part of it, with `merge` putting a changed value back
+    // into the stored one. A control left as shown writes the stored value.
+    using Rewrite = std::function<std::int32_t(std::int32_t stored)>;
+    using Merge = std::function<std::int32_t(std::int32_t stored, std::int32_t picked)>;
+    Rewrite rewrite;
+    Merge merge;
+    bool typable = false; // a choice whose text can be typed too
 
     // Where it sits: tab, frame in the tab (a group box; empty: none), row
     // and column pair in the frame's grid (label, control). A field starts a
     // new row unless it is `beside` the one before; `span` control columns.
     QString tab;
     QString frame;
+    // A tab of a tab control (objectName `subtabs`) on `tab`, and a frame
+    // inside `frame`: where repeated groups nest.
+    QString subtab;
+    QString subtabs;
+    QString subframe;
     bool beside = false;
     int span = 1;
     bool frameBeside = false; // a new frame opened by this line sits right of the one before
@@ -128,6 +141,17 @@ struct FormField {
         frame = std::move(frameName);
         return *this;
     }
+    FormField& inTabOf(QString tabsName, QString tabName)
+    {
+        subtabs = std::move(tabsName);
+        subtab = std::move(tabName);
+        return *this;
+    }
+    FormField& inFrame(QString frameName)
+    {
+        subframe = std::move(frameName);
+        return *this;
+    }
     FormField& besideFrame()
     {
         frameBeside = true;
@@ -152,6 +176,17 @@ struct FormField {
     FormField& listWidth(int n)
     {
         choiceChars = n;
+        return *this;
+    }
+    FormField& shows(Rewrite r, Merge m = {})
+    {
+        rewrite = std::move(r);
+        merge = std::move(m);
+        return *this;
+    }
+    FormField& canType()
+    {
+        typable = true;
         return *this;
     }
 };
