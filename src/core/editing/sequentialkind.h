@@ -71,6 +71,9 @@ struct SequentialKind {
     // Asks for the new record and lays it into the file's record buffer. May
     // throw RuntimeError, which ends the insert with nothing inserted.
     std::function<InsertPlan(Game& game, const SequentialView& view)> prepareInsert;
+    // The save's fetch failure prefix when it names the shown record; empty:
+    // texts.saveFetch.
+    std::function<std::string(const SequentialView& view)> saveFetchText;
     // Whether the Save button fetches and shows the record again after saving.
     bool saveButtonRefetches = true;
     // For an editor without Discard: a record found missing when saving is no

@@ -56,7 +56,7 @@ bool SequentialSession::saveShown()
     bool saved = false;
     guarded(prompter(), [&] {
         if (const int st = fetch(m_kind.shownKey(m_view, m_shownRecord)); st != status::Ok) {
-            report(m_kind.texts.saveFetch, st);
+            report(m_kind.saveFetchText ? m_kind.saveFetchText(m_view) : m_kind.texts.saveFetch, st);
             if (st == status::KeyNotFound && m_kind.missingRecordEndsShown)
                 m_shown = false;
             return;
