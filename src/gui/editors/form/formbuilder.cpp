@@ -332,7 +332,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             FormField keyed = f;
             keyed.field = "Ability " + index;
             bind(keyed, std::make_unique<SlotBinding>(slot, layout.at("Ability " + index),
-                                                      layout.at("Ability Value " + index)));
+                                                      layout.at("Ability Value " + index),
+                                                      f.as == ShownAs::Unsigned16));
             break;
         }
         }

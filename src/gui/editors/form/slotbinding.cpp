@@ -12,14 +12,25 @@ namespace gvt {
 
 void SlotBinding::show(const WorkingRecord& record)
 {
-    m_slot->setNumber(record.integer(m_numberField));
-    setShownText(m_slot->valueBox(), QString::number(record.integer(m_valueField)));
+    const auto shown = [&](int field) {
+        const std::int32_t v = record.integer(field);
+        return m_unsigned16 ? u16Read(static_cast<std::int16_t>(v)) : v;
+    };
+    m_slot->setNumber(shown(m_numberField));
+    setShownText(m_slot->valueBox(), QString::number(shown(m_valueField)));
 }
 
 void SlotBinding::store(WorkingRecord& record, Prompter&)
 {
-    record.setInteger(m_numberField, leadingInt32(storedBytes(m_slot->numberBox()->text())));
-    record.setInteger(m_valueField, leadingInt32(storedBytes(m_slot->valueBox()->text())));
+    const auto typed = [&](const QLineEdit* box) -> std::int32_t {
+        const std::int32_t v = leadingInt32(storedBytes(box->text()));
+        return m_unsigned16 ? u16Store(v) : v;
+    };
+    // Both read before either is stored: a value that does not fit changes neither.
+    const std::int32_t number = typed(m_slot->numberBox());
+    const std::int32_t value = typed(m_slot->valueBox());
+    record.setInteger(m_numberField, number);
+    record.setInteger(m_valueField, value);
 }
 
 } // namespace gvt
