@@ -76,7 +76,7 @@ bool fitsCommand(const Options& opts, const Command& command, std::string& error
             return false;
         }
     }
-    if (opts.positional.size() > command.positionals) {
+    if (opts.positional.size() > command.positionals && !command.morePositionals) {
         error = "unexpected argument '" + opts.positional[command.positionals] + "'";
         return false;
     }

@@ -24,6 +24,8 @@ struct Command {
     std::size_t positionals = 0;
     std::vector<std::string> values;
     std::vector<std::string> flags;
+    // Takes `positionals` or more positional words.
+    bool morePositionals = false;
 };
 
 // The options of every command that opens the game: --settings, --game,

@@ -1,4 +1,5 @@
 // demo, check, dump and stat.
+#include "cli/convertcommand.h"
 #include "cli/commands.h"
 
 #include "core/base/charset.h"
@@ -6,6 +7,7 @@
 #include "core/demo/demoworld.h"
 #include "core/game/game.h"
 #include "core/game/gamecheck.h"
+#include "core/legacy/legacyconvert.h"
 #include "core/records/recordkinds.h"
 #include "core/settings/settings.h"
 #include "core/storage/recordmanager.h"
@@ -131,6 +133,12 @@ int check(const Options& opts, CliPrompter& prompter)
         if (!game.openProblem(id).empty())
             std::cout << "\t" << game.openProblem(id);
         std::cout << "\n";
+        // A legacy file newer than the game file: the host would convert it
+        // again over every edit.
+        if (const std::string warning = newerLegacyWarning(f.path); !warning.empty()) {
+            std::cout << "warning: " << warning << "\n";
+            ++failed;
+        }
     }
     game.closeAll();
     return failed ? 1 : 0;
@@ -201,6 +209,8 @@ int dump(const Options& opts, CliPrompter& prompter)
 
 int stat(const Options& opts, CliPrompter&)
 {
+    if (int code = 0; statLegacyFile(opts, code))
+        return code;
     RecordManager rm;
     PositionBlock pos;
     std::string path = opts.positional[0];

@@ -3,6 +3,7 @@
 #include "core/base/codecs.h"
 #include "core/base/prompter.h"
 #include "core/game/gamefilekeys.h"
+#include "core/game/legacyopen.h"
 #include "core/game/lookups.h"
 #include "core/storage/status.h"
 
@@ -167,6 +168,7 @@ bool Game::openFiles()
             std::memcpy(f.keyArea.data(), f.path.data(), std::min(f.path.size(), f.keyArea.size() - 1));
             std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
             key.resize(std::max(key.size() + 1, f.keyArea.size()), 0);
+            prepareLegacyGameFile(f.path, m_prompter);
             st = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
             if (st == status::Ok && fileLayoutRefused(f, m_rm, m_openProblem[static_cast<std::size_t>(i)]))
                 st = status::NotAGameFile;

@@ -1,5 +1,7 @@
 #include "core/game/gamecheck.h"
 
+#include "core/legacy/legacyconvert.h"
+
 #include "core/game/datfile.h"
 #include "core/game/gamefilekeys.h"
 #include "core/settings/settings.h"
@@ -42,6 +44,8 @@ std::vector<std::string> deepCheckGame(const std::string& gamePath, const std::s
             lines.push_back(db + ": not a regular file");
             continue;
         }
+        if (const std::string warning = newerLegacyWarning(path); !warning.empty())
+            lines.push_back(warning);
         StorageFacts facts;
         for (const StorageProblem& p : checkStorageFile(db, &facts))
             lines.push_back(

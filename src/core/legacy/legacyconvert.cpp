@@ -94,6 +94,26 @@ fs::path legacyDatFor(const std::string& gamePath)
     return {};
 }
 
+std::string newerLegacyWarning(const std::string& gamePath)
+{
+    const fs::path dat = legacyDatFor(gamePath);
+    if (dat.empty())
+        return {};
+    bool exists = false;
+    const fs::path db = RecordManager::storagePath(gamePath, &exists);
+    std::error_code e1, e2;
+    if (!exists)
+        return {};
+    const auto datTime = fs::last_write_time(dat, e1);
+    const auto dbTime = fs::last_write_time(db, e2);
+    if (e1 || e2 || datTime <= dbTime)
+        return {};
+    return db.string() + " is older than " + dat.filename().string() +
+           " beside it. MBBSEmu deletes a game file whose .DAT is newer and converts the .DAT again, losing "
+           "every change made to the game file since. Move " +
+           dat.filename().string() + " out of the game folder (keep it as a backup) before the game next starts.";
+}
+
 ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
                                const std::function<void(double)>& progress)
 {
@@ -101,6 +121,7 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
     const std::string name = datPath.filename().string();
     auto failed = [&](const std::string& what) {
         report.ok = false;
+        report.reason = what;
         report.problem = name + ": " + what;
         return report;
     };

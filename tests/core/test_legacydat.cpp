@@ -1,0 +1,499 @@
+#include "core/legacy/legacyconvert.h"
+#include "core/legacy/legacydat.h"
+#include "core/storage/keydefinition.h"
+#include "core/storage/status.h"
+#include "support/legacydatwriter.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace gvt;
+using test::LegacyDatSpec;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int RecLen = 40;
+
+// A record: name (string, 16 bytes, ACS) at 0, number (integer 4) at 16,
+// map and room (two unsigned 4-byte segments) at 20 and 24, filler after.
+Bytes record(int i, int variableBytes = 0)
+{
+    Bytes r(static_cast<std::size_t>(RecLen + variableBytes), 0);
+    const std::string name = "name " + std::to_string(i % 7); // duplicates allowed
+    std::copy(name.begin(), name.end(), r.begin());
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            r[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
+    };
+    put(16, static_cast<std::uint32_t>(1000 + i));
+    put(20, static_cast<std::uint32_t>(1 + i / 300));
+    put(24, static_cast<std::uint32_t>(i));
+    for (std::size_t b = 28; b < r.size(); ++b)
+        r[b] = static_cast<std::uint8_t>('a' + (b + static_cast<std::size_t>(i)) % 26);
+    return r;
+}
+
+std::vector<KeySegment> segments()
+{
+    return {
+        {0, 0, keyflag::Duplicates | keyflag::Modifiable | keyflag::UsesAcs | keyflag::Extended, keytype::String, 0, 16,
+         0},
+        {1, 0, keyflag::Extended, keytype::Integer, 16, 4, 0},
+        {2, 0, keyflag::Extended | keyflag::Segmented, keytype::Unsigned, 20, 4, 0},
+        {2, 1, keyflag::Extended, keytype::Unsigned, 24, 4, 0},
+    };
+}
+
+LegacyDatSpec spec(int version, int count, int variableBytes = 0)
+{
+    LegacyDatSpec s;
+    s.version = version;
+    s.recordLength = RecLen;
+    s.variable = variableBytes > 0;
+    s.segments = segments();
+    s.acs = test::upperCaseAcs();
+    for (int i = 0; i < count; ++i)
+        s.records.push_back(record(i, variableBytes));
+    return s;
+}
+
+struct ReadBack {
+    bool ok = false;
+    std::string problem;
+    LegacyDatHeader header;
+    std::vector<Bytes> records;
+};
+
+ReadBack readBack(const Bytes& file)
+{
+    ReadBack out;
+    LegacyDatReader reader(file);
+    out.ok = reader.readHeader();
+    if (out.ok)
+        out.ok = reader.readRecords([&](const LegacyRecord& r) {
+            out.records.push_back(r.bytes);
+            return true;
+        });
+    out.header = reader.header();
+    out.problem = reader.problem();
+    return out;
+}
+
+bool sameSegments(const std::vector<KeySegment>& a, const std::vector<KeySegment>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].number != b[i].number || a[i].segment != b[i].segment || a[i].attributes != b[i].attributes ||
+            a[i].dataType != b[i].dataType || a[i].offset != b[i].offset || a[i].length != b[i].length ||
+            a[i].nullValue != b[i].nullValue)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Every layout the reader meets, in both versions: what it reads back must be
+// exactly what was written, in physical order.
+struct LayoutCase {
+    const char* name;
+    std::function<LegacyDatSpec()> make;
+};
+
+class LegacyLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LegacyLayout, ReadsBackEveryRecordAndKeyDefinition)
+{
+    const LegacyDatSpec s = GetParam().make();
+    const ReadBack got = readBack(test::writeLegacyDat(s));
+    ASSERT_TRUE(got.ok) << got.problem;
+    EXPECT_EQ(got.header.version, s.version);
+    EXPECT_EQ(got.header.recordLength, s.recordLength);
+    EXPECT_EQ(got.header.variableLength, s.variable);
+    EXPECT_EQ(got.header.keyCount, 3);
+    // The writer sets the continuation flag itself; the reader sees it as written.
+    std::vector<KeySegment> want = s.segments;
+    want[2].attributes |= keyflag::Segmented;
+    EXPECT_TRUE(sameSegments(got.header.segments, want));
+    EXPECT_EQ(got.header.acsName, "UPPER");
+    EXPECT_EQ(got.header.acs, s.acs.table);
+    ASSERT_EQ(got.records.size(), s.records.size());
+    for (std::size_t i = 0; i < s.records.size(); ++i)
+        ASSERT_EQ(got.records[i], s.records[i]) << "record " << i;
+    EXPECT_TRUE(got.header.notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, LegacyLayout,
+    ::testing::Values(
+        LayoutCase{"v5_fixed", [] { return spec(5, 60); }},
+        LayoutCase{"v6_fixed", [] { return spec(6, 60); }},
+        LayoutCase{"v5_deleted_slots",
+                   [] {
+                       auto s = spec(5, 60);
+                       s.holes = {0, 3, 4, 30, 61};
+                       return s;
+                   }},
+        LayoutCase{"v6_free_slots_anywhere",
+                   [] {
+                       auto s = spec(6, 60);
+                       s.holes = {0, 2, 21, 22, 23, 50};
+                       return s;
+                   }},
+        LayoutCase{"v6_stale_page_copy",
+                   [] {
+                       auto s = spec(6, 60);
+                       s.staleCopy = true;
+                       return s;
+                   }},
+        LayoutCase{"v5_variable", [] { return spec(5, 25, 450); }},
+        LayoutCase{"v6_variable", [] { return spec(6, 25, 450); }},
+        LayoutCase{"v6_log_key",
+                   [] {
+                       auto s = spec(6, 30);
+                       s.logKey = true;
+                       return s;
+                   }},
+        // Pages of 512 bytes: a pair of tables maps 126 pages, so 700
+        // records need six pairs; stray bytes stand before the second.
+        LayoutCase{"v6_shifted_pat_pair",
+                   [] {
+                       auto s = spec(6, 700);
+                       s.pageLength = 512;
+                       s.shiftPair = 1;
+                       s.shiftBytes = 4096;
+                       return s;
+                   }},
+        LayoutCase{"v6_shifted_unaligned",
+                   [] {
+                       auto s = spec(6, 700);
+                       s.pageLength = 512;
+                       s.shiftPair = 3;
+                       s.shiftBytes = 1000;
+                       return s;
+                   }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
+{
+    auto s = spec(6, 10);
+    s.segments[1].attributes |= keyflag::UsesAcs;
+    test::LegacyAcs other = test::upperCaseAcs("OTHER");
+    other.table['a'] = 'z';
+    s.keyAcs[1] = other;
+    const ReadBack got = readBack(test::writeLegacyDat(s));
+    ASSERT_TRUE(got.ok) << got.problem;
+    EXPECT_EQ(got.header.acsName, "UPPER");
+    ASSERT_EQ(got.header.notes.size(), 1u);
+    EXPECT_EQ(got.header.notes[0], "key 1 collates by \"OTHER\", key 0 by \"UPPER\": the converted file keeps one "
+                                   "collating sequence, key 0's");
+}
+
+TEST(LegacyDat, AFileClaimingMoreRecordsThanItHoldsReadsWhatItHolds)
+{
+    auto s = spec(6, 20);
+    s.claimExtra = 5;
+    const ReadBack got = readBack(test::writeLegacyDat(s));
+    ASSERT_TRUE(got.ok) << got.problem;
+    EXPECT_EQ(got.records.size(), 20u);
+    ASSERT_EQ(got.header.notes.size(), 1u);
+    EXPECT_EQ(got.header.notes[0], "the file claims 25 records and holds 20");
+}
+
+// Damaged, cut, compressed and foreign files: each refused with what is wrong.
+struct RefusalCase {
+    const char* name;
+    std::function<Bytes()> make;
+    const char* problem;
+};
+
+class LegacyRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(LegacyRefusal, SaysWhatIsWrong)
+{
+    const ReadBack got = readBack(GetParam().make());
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.problem, GetParam().problem);
+}
+
+namespace {
+Bytes v5() { return test::writeLegacyDat(spec(5, 30)); }
+Bytes v6() { return test::writeLegacyDat(spec(6, 30)); }
+Bytes patched(Bytes b, std::size_t at, std::vector<std::uint8_t> with)
+{
+    std::copy(with.begin(), with.end(), b.begin() + static_cast<long>(at));
+    return b;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, LegacyRefusal,
+    ::testing::Values(
+        RefusalCase{"empty", [] { return Bytes{}; }, "it is too short to be a Btrieve file (0 bytes)"},
+        RefusalCase{"text",
+                    [] {
+                        std::string text(2000, 'x');
+                        return Bytes(text.begin(), text.end());
+                    },
+                    "it is not a Btrieve file (its first page is not a version 5 or 6 file header)"},
+        RefusalCase{"odd_page_length", [] { return patched(v5(), 8, {0xBC, 0x02}); },
+                    "its page length 700 is not a multiple of 512 (the header is damaged)"},
+        RefusalCase{"bytes_0a_set", [] { return patched(v5(), 0x0A, {1, 0}); },
+                    "its header is damaged (bytes 0x0A-0x0B are not zero)"},
+        RefusalCase{"compressed", [] { return patched(v6(), 1024 + 0x106, {0x08, 0}); },
+                    "its records are compressed, which cannot be converted; copy it to an uncompressed file with "
+                    "the Btrieve utility first"},
+        RefusalCase{"needs_recovery", [] { return patched(v5(), 0x22, {0xFF, 0xFF}); },
+                    "Btrieve marked it as needing recovery (it was not closed properly); recover it with the "
+                    "Btrieve utility first"},
+        RefusalCase{"v6_key_table_count", [] { return patched(v6(), 1024 + 0x76, {2}); },
+                    "its key table is damaged (2 entries for 3 keys)"},
+        RefusalCase{"key_outside_record", [] { return patched(v5(), 0x110 + 0x14, {30, 0}); },
+                    "key 0 segment 0 (offset 30, length 16) lies outside the record of 40 bytes"},
+        RefusalCase{"slot_too_small", [] { return patched(v5(), 0x18, {20, 0}); },
+                    "its record length 40 does not fit its slot of 20 bytes in pages of 1024 (the header is "
+                    "damaged)"},
+        RefusalCase{"v5_cut_short",
+                    [] {
+                        Bytes b = v5();
+                        b.resize(b.size() - 1024);
+                        return b;
+                    },
+                    "it is cut short: it should have 5 pages of 1024 bytes, and has 4"},
+        RefusalCase{"v6_cut_short",
+                    [] {
+                        Bytes b = v6();
+                        b.resize(b.size() - 1024);
+                        return b;
+                    },
+                    "page 7 lies past the end of the file (the file is cut short)"},
+        RefusalCase{"v6_unknown_page_type",
+                    [] {
+                        Bytes b = v6();
+                        // Both copies of the first table: entry for logical page 3.
+                        for (std::size_t copy : {2u, 3u})
+                            b[copy * 1024 + 8 + 4 * 2 + 1] = 'Q';
+                        return b;
+                    },
+                    "page allocation table 0 gives page 3 the unknown type 0x51 (the file is damaged)"},
+        RefusalCase{"v6_page_not_itself",
+                    [] {
+                        Bytes b = v6();
+                        for (std::size_t copy : {2u, 3u})
+                            b[copy * 1024 + 8 + 4 * 2 + 2] = 0x04; // data page 3 mapped to the index page
+                        return b;
+                    },
+                    "data page 3 (physical page 4) does not hold that page (the file is damaged)"},
+        RefusalCase{"v5_deleted_chain_loop",
+                    [] {
+                        auto s = spec(5, 30);
+                        s.holes = {1};
+                        Bytes b = test::writeLegacyDat(s);
+                        // The one deleted slot points at itself.
+                        std::copy(b.begin() + 0x10, b.begin() + 0x14, b.begin() + 3 * 1024 + 6 + 40);
+                        return b;
+                    },
+                    "its deleted-record chain runs in a circle (the file is damaged)"},
+        RefusalCase{"v6_variable_fragment_unused",
+                    [] {
+                        Bytes b = test::writeLegacyDat(spec(6, 3, 100));
+                        // Page 4 (logical; physical 7) is the variable page: drop its directory.
+                        std::fill(b.end() - 64, b.end(), 0xFF);
+                        return b;
+                    },
+                    "a variable-length record points at an unused fragment 0 of page 4 (the file is damaged)"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- conversion ---------------------------------------------------------------
+
+namespace {
+
+struct Row {
+    std::int64_t id = 0;
+    Bytes data;
+    std::string key0;
+    std::int64_t key1 = 0;
+    Bytes key2;
+};
+
+std::vector<Row> rows(const fs::path& db)
+{
+    std::vector<Row> out;
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(h, "SELECT id, data, key_0, key_1, key_2 FROM data_t ORDER BY id", -1, &s, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        Row r;
+        r.id = sqlite3_column_int64(s, 0);
+        auto blob = [&](int c) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
+            return p ? Bytes(p, p + sqlite3_column_bytes(s, c)) : Bytes{};
+        };
+        r.data = blob(1);
+        const auto* t = sqlite3_column_text(s, 2);
+        r.key0 = t ? reinterpret_cast<const char*>(t) : "";
+        r.key1 = sqlite3_column_int64(s, 3);
+        r.key2 = blob(4);
+        out.push_back(std::move(r));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    return out;
+}
+
+std::string scalar(const fs::path& db, const char* sql)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        out = p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, 0))) : "NULL";
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    return out;
+}
+
+std::vector<std::string> folder(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class LegacyConvert : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    fs::path dat = dir / "WCCITEM2.DAT";
+    fs::path db = dir / "WCCITEM2.DB";
+
+    void writeDat(const Bytes& b) { test::writeFile(dat, std::string(b.begin(), b.end())); }
+};
+
+} // namespace
+
+TEST_F(LegacyConvert, TheNewFileHoldsTheRecordsWithTheHostsKeyColumns)
+{
+    for (int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        fs::remove(db);
+        auto s = spec(version, 50);
+        s.holes = {4, 9};
+        writeDat(test::writeLegacyDat(s));
+        const std::string before = test::readFile(dat);
+        const auto stamp = fs::last_write_time(dat) - std::chrono::hours(30);
+        fs::last_write_time(dat, stamp);
+
+        const ConvertReport r = convertLegacyDat(dat, db);
+        ASSERT_TRUE(r.ok) << r.problem;
+        EXPECT_EQ(r.converted, 50);
+        EXPECT_TRUE(r.skipped.empty());
+        EXPECT_EQ(test::readFile(dat), before);
+        EXPECT_EQ(fs::last_write_time(dat), stamp);
+        EXPECT_EQ(folder(dir.path()), (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB"}));
+
+        const auto got = rows(db);
+        ASSERT_EQ(got.size(), 50u);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].id, static_cast<std::int64_t>(i + 1));
+            EXPECT_EQ(got[i].data, s.records[i]);
+        }
+        // The string key through the collating sequence, the integer as its
+        // value, the two segments joined as they stand.
+        EXPECT_EQ(got[3].key0, "NAME 3");
+        EXPECT_EQ(got[3].key1, 1003);
+        EXPECT_EQ(got[3].key2, Bytes(s.records[3].begin() + 20, s.records[3].begin() + 28));
+        EXPECT_EQ(scalar(db, "SELECT acs_name FROM metadata_t"), "UPPER");
+        EXPECT_EQ(scalar(db, "SELECT physical_record_length FROM metadata_t"), version == 6 ? "42" : "40");
+        EXPECT_EQ(scalar(db, "SELECT length(acs) FROM metadata_t"), "256");
+        EXPECT_EQ(scalar(db, "SELECT count(*) FROM keys_t"), "4");
+    }
+}
+
+TEST_F(LegacyConvert, TheRecordManagerFindsEveryRecordByKey)
+{
+    writeDat(test::writeLegacyDat(spec(6, 40)));
+    ASSERT_TRUE(convertLegacyDat(dat, db).ok);
+    RecordManager rm;
+    PositionBlock pos;
+    std::string path = (dir / "wccitem2.dat").string();
+    std::vector<char> key(path.begin(), path.end());
+    key.resize(256, 0);
+    std::uint32_t len = 0;
+    ASSERT_EQ(rm.call(op::Open, pos, nullptr, len, key.data(), 256, 0), status::Ok);
+    std::vector<std::uint8_t> buf(RecLen);
+    std::array<std::uint8_t, 255> k{};
+    int seen = 0;
+    len = RecLen;
+    for (int st = rm.call(op::GetFirst, pos, buf.data(), len, k.data(), 255, 0); st == status::Ok;
+         st = rm.call(op::GetNext, pos, buf.data(), len, k.data(), 255, 0), len = RecLen)
+        ++seen;
+    EXPECT_EQ(seen, 40);
+    const std::string want = "name 5";
+    std::fill(k.begin(), k.end(), 0);
+    std::copy(want.begin(), want.end(), k.begin());
+    len = RecLen;
+    ASSERT_EQ(rm.call(op::GetEqual, pos, buf.data(), len, k.data(), 255, 0), status::Ok);
+    EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 6), Bytes(want.begin(), want.end()));
+    rm.call(op::Close, pos, nullptr, len, nullptr, 0, 0);
+}
+
+TEST_F(LegacyConvert, ARecordTheNewFileRefusesIsSkippedAndSaid)
+{
+    auto s = spec(5, 10);
+    // A repeated unique key 1 (the number at 16).
+    std::copy(s.records[2].begin() + 16, s.records[2].begin() + 20, s.records[6].begin() + 16);
+    writeDat(test::writeLegacyDat(s));
+    const ConvertReport r = convertLegacyDat(dat, db);
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_EQ(r.converted, 9);
+    const std::size_t at = 3 * 1024 + 6 + 6 * 40; // v5: after the header, collating and index pages
+    char where[16];
+    std::snprintf(where, sizeof where, "0x%zX", at);
+    EXPECT_EQ(r.skipped, (std::vector<std::string>{"record 7 (at " + std::string(where) +
+                                                   "): its key 1 repeats an earlier record's; skipped"}));
+}
+
+TEST_F(LegacyConvert, AFailedConversionLeavesNothingBehind)
+{
+    Bytes b = test::writeLegacyDat(spec(6, 30));
+    b.resize(b.size() - 1024);
+    writeDat(b);
+    const ConvertReport r = convertLegacyDat(dat, db);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, "WCCITEM2.DAT: page 7 lies past the end of the file (the file is cut short)");
+    EXPECT_EQ(folder(dir.path()), std::vector<std::string>{"WCCITEM2.DAT"});
+}
+
+TEST_F(LegacyConvert, AnExistingGameFileIsNeverReplaced)
+{
+    writeDat(test::writeLegacyDat(spec(6, 30)));
+    test::writeFile(db, "edited");
+    const ConvertReport r = convertLegacyDat(dat, db);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, "WCCITEM2.DAT: WCCITEM2.DB already exists beside it; it was left as it is");
+    EXPECT_EQ(test::readFile(db), "edited");
+}
+
+TEST(LegacyDatFor, FindsTheLegacyFileWithoutRegardToCase)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "wCcItEm2.DaT", "x");
+    EXPECT_EQ(legacyDatFor((dir / "wccitem2.dat").string()), dir / "wCcItEm2.DaT");
+    EXPECT_EQ(legacyDatFor((dir / "wccroom2.dat").string()), fs::path());
+}
