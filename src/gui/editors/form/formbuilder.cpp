@@ -272,7 +272,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             }
             fr.grid->addWidget(list, fr.row, controlColumn, 1, controlSpan, left);
             edited(list, &QComboBox::activated);
-            bind(f, std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge));
+            if (!f.field.empty())
+                bind(f, std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge));
             break;
         }
         case FormField::Control::Check: {
@@ -281,7 +282,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             box->setEnabled(f.enabled);
             fr.grid->addWidget(box, fr.row, labelColumn, 1, controlSpan + 1, left);
             edited(box, &QCheckBox::clicked);
-            bind(f, std::make_unique<CheckBinding>(box, layout.at(f.field), f.rewrite));
+            if (!f.field.empty())
+                bind(f, std::make_unique<CheckBinding>(box, layout.at(f.field), f.rewrite));
             break;
         }
         case FormField::Control::Ref: {
