@@ -2,6 +2,7 @@
 
 #include "core/base/codecs.h"
 #include "core/base/runtimeerror.h"
+#include "core/records/textblockcodec.h"
 #include "core/records/workingrecord.h"
 
 #include <array>
@@ -623,20 +624,6 @@ std::string cleanText(std::string_view field)
     for (char& c : out)
         if (c == '\t' || c == '\r' || c == '\n')
             c = ' ';
-    return out;
-}
-
-std::string decodeTextblock(std::string_view stored)
-{
-    std::string out;
-    for (char c : stored) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 32)
-            continue;
-        if (b == 32)
-            break;
-        out.push_back(static_cast<char>(b - 32));
-    }
     return out;
 }
 

@@ -80,8 +80,6 @@ void appendTextLine(ExchangeKind kind, const WorkingRecord& record, std::string&
 // each TAB, CR and LF a space.
 std::string cleanText(std::string_view field);
 
-// The textblock's stored text and its decoded form.
-std::string decodeTextblock(std::string_view stored);
 // Characters above 223 are dropped; more than 1999 left is RuntimeError 9.
 std::string encodeTextblock(std::string_view text, std::size_t width);
 
