@@ -386,12 +386,13 @@ TEST_F(RoomsTest, CopyDescriptionSetsOnlyTheSevenLines)
     const Row before = stored(2, 8);
     auto s = showing(1, 1);
     view.controls["Desc 4"] = "A new fourth line";
+    view.controls["Desc 0"] = "";
     prompter.answerInput("2");
     prompter.answerInput("8");
     s->copyDescription();
     const Row after = stored(2, 8);
-    EXPECT_EQ(differences(before, after), (std::vector<std::string>{"Desc 0", "Desc 1", "Desc 2", "Desc 3",
-                                                                    "Desc 4", "Desc 5", "Desc 6"}));
+    // Both rooms held the same other lines.
+    EXPECT_EQ(differences(before, after), (std::vector<std::string>{"Desc 0", "Desc 4"}));
     EXPECT_EQ(textAt(after, "Desc 4").substr(0, 18), "A new fourth line" + std::string(1, '\0'));
     EXPECT_EQ(prompter.shown[0].title, "Copy description to existing record");
 }

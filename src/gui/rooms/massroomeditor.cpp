@@ -149,11 +149,7 @@ MassRoomEditor::MassRoomEditor(Game& game, MainWindow& main, QWidget* parent)
         findChild<QLineEdit*>(ix("txtDesc", i))->clear();
     findChild<QLineEdit*>(ix("txtDesc", 0))->setText(QStringLiteral("Room Description"));
     findChild<QLineEdit*>(QStringLiteral("txtAnsiMap"))->setText(QStringLiteral("WCCMAP01.ANS"));
-    for (QLabel* note : findChildren<QLabel*>())
-        if (note->text() == currentMonstersNote() || note->text() == quantitiesNote()) {
-            note->setWordWrap(true);
-            note->setMaximumWidth(360);
-        }
+    wrapRoomNotes(*this);
     selectAll(false);
 }
 

@@ -74,11 +74,7 @@ RoomEditor::RoomEditor(Game& game, MainWindow& main, QWidget* parent)
             }
         });
     }
-    for (QLabel* note : findChildren<QLabel*>())
-        if (note->text() == currentMonstersNote() || note->text() == quantitiesNote()) {
-            note->setWordWrap(true);
-            note->setMaximumWidth(360);
-        }
+    wrapRoomNotes(*this);
 
     auto* body = new QHBoxLayout;
     body->addWidget(pages, 1);

@@ -5,6 +5,8 @@
 #include "core/rooms/roomrecord.h"
 #include "gui/editors/form/choicelists.h"
 
+#include <QLabel>
+
 #include <iterator>
 
 namespace gvt {
@@ -123,7 +125,7 @@ void generalTab(FormTable& t, const Style& s)
     a(numberBox(s, "Light", "txtLight", "Light"), false, "chkLight");
     a(numberBox(s, "Attributes", "txtAttributes", "Attributes"), true, "chkAttributes");
     a(numberBox(s, "Max Area", "txtMaxArea", "Max Area"), true, "chkMaxArea");
-    a(text(QStringLiteral("Ansi Map"), QStringLiteral("txtAnsiMap"), s.field("AnsiMap"), 12).width(13), false,
+    a(text(QStringLiteral("Ansi Map"), QStringLiteral("txtAnsiMap"), s.field("AnsiMap"), 12).width(15), false,
       "chkAnsiMap");
     a(choice(QStringLiteral("Room Type"), QStringLiteral("txtType"), s.field("Type"),
              choicesOf(roomrecord::roomTypeNames()))
@@ -278,6 +280,16 @@ QString quantitiesNote()
 {
     return QStringLiteral("The quantity totals here are the total minus one.  (EX: enter 0 for 1 ... 1 for 2 "
                           "... 3 for 4, etc.)");
+}
+
+void wrapRoomNotes(QWidget& window)
+{
+    for (QLabel* note : window.findChildren<QLabel*>())
+        if (note->text() == currentMonstersNote() || note->text() == quantitiesNote()) {
+            note->setWordWrap(true);
+            if (note->text() == currentMonstersNote())
+                note->setMaximumWidth(360);
+        }
 }
 
 FormTable roomHeaderForm()
