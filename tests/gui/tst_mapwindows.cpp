@@ -152,6 +152,12 @@ void clickCell(MapView* view, int cell, Qt::MouseButton button, Qt::KeyboardModi
     QTest::mouseClick(view->canvas(), button, modifiers, centreOf(cell));
 }
 
+// Clicks a check box on its box: the control may be wider than its text.
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
 template <class T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QString::fromLatin1(name));
@@ -212,7 +218,7 @@ void TstMapWindows::leftClickMovesTheRoomEditor()
     w.host->log.clear();
     clickCell(view, 0, Qt::LeftButton);
     clickCell(view, 0, Qt::RightButton);
-    clickCell(view, 882, Qt::RightButton, Qt::ControlModifier);
+    clickCell(view, 0, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
     clickCell(view, 882, Qt::MiddleButton);
     QVERIFY(w.host->log.isEmpty());
     QCOMPARE(view->startCell(), 881);
@@ -263,8 +269,8 @@ void TstMapWindows::checkBoxesAreKeptInTheSettings()
 {
     World w;
     MapView* view = w.openMap();
-    QTest::mouseClick(child<QCheckBox>(view, "chkSmallMap"), Qt::LeftButton);
-    QTest::mouseClick(child<QCheckBox>(view, "chkFollowMapChanges"), Qt::LeftButton);
+    tick(child<QCheckBox>(view, "chkSmallMap"));
+    tick(child<QCheckBox>(view, "chkFollowMapChanges"));
     QCOMPARE(view->grid().options().smallMap, false); // until the next build
     QTest::mouseClick(child<QPushButton>(view, "cmdReload"), Qt::LeftButton);
     QCOMPARE(view->grid().options().smallMap, true);
@@ -316,20 +322,20 @@ void TstMapWindows::switchesFollowTheirRules()
     auto* next = child<QCheckBox>(e, "chkAutoUseRoom");
     QVERIFY(!fresh->isEnabled());
     QVERIFY(!existing->isEnabled());
-    QTest::mouseClick(create, Qt::LeftButton);
+    tick(create);
     QVERIFY(fresh->isEnabled());
-    QTest::mouseClick(fresh, Qt::LeftButton);
-    QTest::mouseClick(existing, Qt::LeftButton);
+    tick(fresh);
+    tick(existing);
     QVERIFY(existing->isChecked());
     QVERIFY(!fresh->isChecked());
-    QTest::mouseClick(same, Qt::LeftButton);
-    QTest::mouseClick(next, Qt::LeftButton);
-    QTest::mouseClick(dontAsk, Qt::LeftButton);
+    tick(same);
+    tick(next);
+    tick(dontAsk);
     QVERIFY(!create->isChecked() && !create->isEnabled());
     QVERIFY(!existing->isChecked() && !existing->isEnabled());
     QVERIFY(!next->isChecked() && !next->isEnabled());
     QVERIFY(same->isChecked() && !same->isEnabled());
-    QTest::mouseClick(dontAsk, Qt::LeftButton);
+    tick(dontAsk);
     QVERIFY(create->isEnabled() && next->isEnabled() && same->isEnabled());
     QVERIFY(!fresh->isEnabled());
 }
@@ -380,7 +386,7 @@ void TstMapWindows::keysMoveOnReleaseOnly()
     // east exit makes the next room there and stands in it.
     w.host->gotoRoom(50, 5);
     for (const char* name : {"chkAutoCreate", "chkAutoCreateNew", "chkAutoUseSameMap", "chkAutoUseRoom"})
-        QTest::mouseClick(child<QCheckBox>(e, name), Qt::LeftButton);
+        tick(child<QCheckBox>(e, name));
     keypad->setFocus();
     QTest::keyClick(keypad, Qt::Key_6, Qt::KeypadModifier);
     QCOMPARE(w.host->map, 50);
@@ -418,7 +424,7 @@ void TstMapWindows::closingTheMapEditor()
 {
     World w;
     MapEditorWindow* e = w.openEditor();
-    QTest::mouseClick(child<QCheckBox>(e, "chkAutoUseSameMap"), Qt::LeftButton);
+    tick(child<QCheckBox>(e, "chkAutoUseSameMap"));
     child<QLineEdit>(e, "txtIncrement")->setText(QStringLiteral("1234"));
     w.host->log.clear();
     QTest::keyClick(child<QPushButton>(e, "cmdKeypad"), Qt::Key_Escape);
@@ -439,7 +445,7 @@ void TstMapWindows::screenshots()
     mw.show();
     MapView* view = w.openMap();
     QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-big").isEmpty());
-    QTest::mouseClick(child<QCheckBox>(view, "chkSmallMap"), Qt::LeftButton);
+    tick(child<QCheckBox>(view, "chkSmallMap"));
     QTest::mouseClick(child<QPushButton>(view, "cmdReload"), Qt::LeftButton);
     QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-small").isEmpty());
     QTest::mouseClick(child<QPushButton>(view, "cmdLegend"), Qt::LeftButton);

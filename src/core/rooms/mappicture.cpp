@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace gvt {
@@ -30,9 +31,23 @@ class Canvas {
     }
     void fill(int x, int y, int w, int h, MapRgb c)
     {
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx)
-                set(xx, yy, c);
+        const int x0 = std::max(x, 0), x1 = std::min(x + w, m_p.width);
+        const int y0 = std::max(y, 0), y1 = std::min(y + h, m_p.height);
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        const auto span = static_cast<std::size_t>(x1 - x0) * 3;
+        for (int yy = y0; yy < y1; ++yy) {
+            std::uint8_t* row = m_p.rgb.data() + static_cast<std::size_t>((yy * m_p.width + x0) * 3);
+            if (c.r == c.g && c.g == c.b) {
+                std::memset(row, c.r, span);
+            } else {
+                for (std::size_t i = 0; i < span; i += 3) {
+                    row[i] = c.r;
+                    row[i + 1] = c.g;
+                    row[i + 2] = c.b;
+                }
+            }
+        }
     }
     void outline(int x, int y, int w, int h, MapRgb c)
     {

@@ -130,8 +130,6 @@ class MiniMapArea : public QWidget {
             // Only the stretch in the gap shows between the panels.
             p.drawLine(centre, there);
         }
-        p.drawLine(QPoint(3 * (kPanel + kGap), kPanel + kGap + kPanel / 2),
-                   QPoint(3 * (kPanel + kGap) - kGap, kPanel + kGap + kPanel / 2));
     }
 };
 
