@@ -108,9 +108,9 @@ void TstTextblockEditor::everyByteSurvivesBrowsing()
     const std::string before = *storedRow(e.game(), 0, 5);
     e.go(5);
     const QString shown = e.textBox()->toPlainText();
-    QVERIFY(shown.contains(QChar(0x241B))); // ESC shown as its picture
-    QVERIFY(shown.contains(QChar(0x2591))); // 176, a shade
-    QVERIFY(shown.startsWith(QStringLiteral("A\nB\u240A\nC\u240D\nD")));
+    QVERIFY(shown.contains(QStringLiteral("\u2190[1;31m"))); // ESC shown as an arrow
+    QVERIFY(shown.contains(QChar(0x2591)));                   // 176, a shade
+    QVERIFY(shown.startsWith(QStringLiteral("A\nB\u25D9\nC\u266A\nD")));
     e.click("cmdNext");
     e.click("cmdPrevious");
     e.click("cmdSave");

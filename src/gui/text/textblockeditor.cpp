@@ -2,6 +2,7 @@
 
 #include "core/editing/textblockrecord.h"
 #include "core/game/game.h"
+#include "core/game/recordchange.h"
 #include "core/game/writepath.h"
 #include "core/records/textblockcodec.h"
 #include "gui/editors/editorframe.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <utility>
