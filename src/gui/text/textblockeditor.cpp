@@ -83,7 +83,8 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
     m_text->setFont(mono);
     const QFontMetrics fm(mono);
-    m_text->setFixedSize(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30, fm.height() * 16 + 12);
+    m_text->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30);
+    m_text->setFixedHeight(fm.height() * 18 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
     layout->addWidget(m_text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
