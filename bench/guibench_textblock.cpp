@@ -18,6 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+
 using namespace gvt;
 
 namespace {
@@ -71,6 +74,28 @@ void BM_TextblockNextWithPreview(benchmark::State& state)
 }
 BENCHMARK(BM_TextblockNextWithPreview)->Unit(benchmark::kMillisecond);
 
+// The same move with the preview closed: what the preview adds.
+void BM_TextblockNextWithoutPreview(benchmark::State& state)
+{
+    OpenTextblocks g;
+    QWidget* editor = g.window.openWindow(QStringLiteral("frmTextblock"));
+    g.window.closeWindow(QStringLiteral("frmPreview"));
+    auto* next = editor->findChild<QAbstractButton*>(QStringLiteral("cmdNext"));
+    auto* first = editor->findChild<QAbstractButton*>(QStringLiteral("cmdFirst"));
+    int moved = 0;
+    for (auto _ : state) {
+        next->click();
+        if (++moved % 3000 == 0) {
+            state.PauseTiming();
+            first->click();
+            state.ResumeTiming();
+        }
+    }
+    if (!g.prompter.shown.empty())
+        state.SkipWithError(g.prompter.shown.front().text.c_str());
+}
+BENCHMARK(BM_TextblockNextWithoutPreview)->Unit(benchmark::kMillisecond);
+
 void BM_TextblockNextRecordManagerOnly(benchmark::State& state)
 {
     OpenTextblocks g;
@@ -83,5 +108,25 @@ void BM_TextblockNextRecordManagerOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextblockNextRecordManagerOnly)->Unit(benchmark::kMillisecond);
+
+// The record manager doing the move's file work alone: the shown row fetched
+// again by its key and written back unchanged, then the next one read.
+void BM_TextblockSaveAndNextRecordManagerOnly(benchmark::State& state)
+{
+    OpenTextblocks g;
+    RecordManager& rm = g.game.recordManager();
+    DatFile& f = g.game.file(FileId::Textblock);
+    f.call(rm, op::GetFirst);
+    for (auto _ : state) {
+        std::array<std::uint8_t, 255> key{};
+        std::copy_n(f.buffer.begin(), 20, key.begin());
+        f.call(rm, op::GetEqual, key.data(), 255);
+        f.call(rm, op::Update);
+        if (f.call(rm, op::GetNext) != status::Ok)
+            f.call(rm, op::GetFirst);
+        benchmark::DoNotOptimize(f.buffer.data());
+    }
+}
+BENCHMARK(BM_TextblockSaveAndNextRecordManagerOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
