@@ -14,7 +14,8 @@ namespace {
 
 std::string fullTextblock()
 {
-    const char* colours[] = {"\x1b[1;31m", "\x1b[0;32m", "\x1b[1;33m", "\x1b[0;36m", "\x1b[1;37;44m", "\x1b[0m"};
+    const char* colours[] = {"\x1b[1;31m", "\x1b[0;32m",    "\x1b[1;33m",
+                             "\x1b[0;36m", "\x1b[1;37;44m", "\x1b[0m"};
     std::string t = "\x1b[2J";
     for (int i = 0; t.size() < 1999; ++i) {
         t += colours[i % 6];
@@ -35,7 +36,8 @@ void BM_AnsiRenderFullTextblock(benchmark::State& state)
         screen.render(text);
         benchmark::DoNotOptimize(screen.cell(0, 0));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_AnsiRenderFullTextblock)->Unit(benchmark::kMicrosecond);
 
@@ -50,7 +52,8 @@ void BM_AnsiBaselineCopyIntoCells(benchmark::State& state)
             cells[at++ % cells.size()].code = static_cast<std::uint8_t>(c);
         benchmark::DoNotOptimize(cells.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_AnsiBaselineCopyIntoCells)->Unit(benchmark::kMicrosecond);
 

@@ -110,7 +110,7 @@ void TstTextblockEditor::everyByteSurvivesBrowsing()
     e.go(5);
     const QString shown = e.textBox()->toPlainText();
     QVERIFY(shown.contains(QStringLiteral("\u2190[1;31m"))); // ESC shown as an arrow
-    QVERIFY(shown.contains(QChar(0x2591)));                   // 176, a shade
+    QVERIFY(shown.contains(QChar(0x2591)));                  // 176, a shade
     QVERIFY(shown.startsWith(QStringLiteral("A\nB\u25D9\nC\u266A\nD")));
     e.click("cmdNext");
     e.click("cmdPrevious");
@@ -241,8 +241,9 @@ void TstTextblockEditor::questOrganizer()
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("20"));
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtPart"))->text(), QStringLiteral("1"));
     QVERIFY(t.prompter().messages().empty());
-    QVERIFY(!gvt::test::saveScreenshot(*mw.subWindow(QStringLiteral("frmQuests")), QStringLiteral("frmQuests"))
-                 .isEmpty());
+    QVERIFY(
+        !gvt::test::saveScreenshot(*mw.subWindow(QStringLiteral("frmQuests")), QStringLiteral("frmQuests"))
+             .isEmpty());
 }
 
 void TstTextblockEditor::screenshots()
@@ -251,7 +252,8 @@ void TstTextblockEditor::screenshots()
     // The demo world's last blocks are framed banners.
     const std::string banner = std::string("\x1b[2J\x1b[1;34m\xC9") + std::string(20, '\xCD') +
                                "\xBB\n\xBA  \x1b[1;33mWelcome, traveller\x1b[1;34m\xBA\n\xC8" +
-                               std::string(20, '\xCD') + "\xBC\n\x1b[0;37m" + "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB" +
+                               std::string(20, '\xCD') + "\xBC\n\x1b[0;37m" +
+                               "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB" +
                                "\x1b[1;31m Red \x1b[0;32mgreen \x1b[1;36;44m cyan on blue \x1b[0;40m\n";
     storeText(e.game(), 0, 8, banner);
     e.go(8);

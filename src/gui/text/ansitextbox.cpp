@@ -152,10 +152,12 @@ void AnsiTextBox::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     const bool inserts = enter || (!typed.isEmpty() && typed.at(0).isPrint());
     if (inserts && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const std::size_t adding = enter ? 2 : storedAnsiText(typed).size();
-        const std::size_t removing = storedAnsiText(textCursor().selectedText()).size();
-        if (storedText().size() - std::min(removing, storedText().size()) + adding >
-            static_cast<std::size_t>(m_limit)) {
+        // The text as the key would leave it, counted in stored bytes.
+        const QTextCursor c = textCursor();
+        QString after = toPlainText();
+        after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(),
+                      enter ? QStringLiteral("\n") : typed);
+        if (storedAnsiText(after).size() > static_cast<std::size_t>(m_limit)) {
             QApplication::beep();
             return;
         }

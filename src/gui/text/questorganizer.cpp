@@ -26,10 +26,10 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <numbers>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <numbers>
+#include <optional>
 #include <sstream>
 
 namespace gvt {
@@ -157,7 +157,8 @@ QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(edit, &QPushButton::clicked, this, [this] { editBlock(m_number->text(), m_part->text()); });
-    connect(editLink, &QPushButton::clicked, this, [this] { editBlock(m_link->text(), QStringLiteral("0")); });
+    connect(editLink, &QPushButton::clicked, this,
+            [this] { editBlock(m_link->text(), QStringLiteral("0")); });
     connect(editFile, &QPushButton::clicked, this, [this] {
         if (!readAll(m_path)) {
             m_game.prompter().message(m_path + " was not found.", MessageIcon::Information);

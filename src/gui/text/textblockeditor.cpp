@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -289,7 +289,8 @@ void TextblockEditor::followChanges()
     // Another write to the shown row (an undo, the importer) shows it again;
     // never over typed, unsaved text.
     m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        if (change.file != FileId::Textblock || change.kind == ChangeKind::Inserted || !m_session.recordShown())
+        if (change.file != FileId::Textblock || change.kind == ChangeKind::Inserted ||
+            !m_session.recordShown())
             return;
         const auto& shown = m_session.shownRecord().bytes();
         const std::string shownKey(shown.begin(), shown.begin() + 20);
