@@ -58,12 +58,12 @@ std::string screenJson(const AnsiScreen& s)
             out += first ? "\n    " : ",\n    ";
             first = false;
             out += "{\"column\": " + std::to_string(x) + ", \"row\": " + std::to_string(y) +
-                   ", \"char\": " + charJson(c.code) + ", \"fg\": " + rgbJson(c.fg) + ", \"bg\": " + rgbJson(c.bg) +
-                   "}";
+                   ", \"char\": " + charJson(c.code) + ", \"fg\": " + rgbJson(c.fg) +
+                   ", \"bg\": " + rgbJson(c.bg) + "}";
         }
     out += first ? "],\n" : "\n  ],\n";
-    out += "  \"cursor\": {\"column\": " + std::to_string(s.cursorX()) + ", \"row\": " + std::to_string(s.cursorY()) +
-           "}\n}\n";
+    out += "  \"cursor\": {\"column\": " + std::to_string(s.cursorX()) +
+           ", \"row\": " + std::to_string(s.cursorY()) + "}\n}\n";
     return out;
 }
 
@@ -106,7 +106,8 @@ std::optional<std::string> readTextblock(const Options& opts, CliPrompter& promp
             game.rowToRecord(FileId::Textblock);
             text = decodeTextblock(game.record(RecordKind::Textblock).text("Data"));
         } else {
-            std::cerr << "gvt-cli: textblock " << number << " part " << part << ": " << statusText(st) << "\n";
+            std::cerr << "gvt-cli: textblock " << number << " part " << part << ": " << statusText(st)
+                      << "\n";
         }
     }
     game.closeAll();
@@ -171,12 +172,12 @@ int renderText(const Options& opts, CliPrompter& prompter)
 }
 
 const bool registered = [] {
-    registerCommand({"render-text", renderText, Usage, 0,
-                     gameValueOptions({"textblock", "part", "file", "png"}), [] {
-                         auto f = gameFlags();
-                         f.emplace_back("json");
-                         return f;
-                     }()});
+    registerCommand(
+        {"render-text", renderText, Usage, 0, gameValueOptions({"textblock", "part", "file", "png"}), [] {
+             auto f = gameFlags();
+             f.emplace_back("json");
+             return f;
+         }()});
     return true;
 }();
 

@@ -14,8 +14,9 @@ std::string treeOf(const std::vector<QuestNode>& nodes)
 {
     std::string out;
     for (const QuestNode& n : nodes)
-        out += n.key + "<" + (n.parent < 0 ? std::string("-") : nodes[static_cast<std::size_t>(n.parent)].key) +
-               ">" + n.text + "\n";
+        out += n.key + "<" +
+               (n.parent < 0 ? std::string("-") : nodes[static_cast<std::size_t>(n.parent)].key) + ">" +
+               n.text + "\n";
     return out;
 }
 
@@ -68,7 +69,8 @@ TEST(QuestFile, FiveLineFormsAndTheirParents)
 TEST(QuestFile, LongCommentsAreCutAtFortyWithDots)
 {
     const std::string text45(44, 'c');
-    const auto nodes = parseQuestFile("'" + text45 + "\n'" + std::string(38, 'd') + "\n'" + std::string(39, 'e'));
+    const auto nodes =
+        parseQuestFile("'" + text45 + "\n'" + std::string(38, 'd') + "\n'" + std::string(39, 'e'));
     ASSERT_EQ(nodes.size(), 4U);
     EXPECT_EQ(nodes[1].text, std::string(40, 'c') + "...");
     EXPECT_EQ(nodes[2].text, std::string(38, 'd'));

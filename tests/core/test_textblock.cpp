@@ -34,7 +34,12 @@ TEST(TextblockCodec, StoredFormRaisesEveryCodeBy32)
     EXPECT_EQ(decodeTextblock(encodeTextblock(std::string("a\xE0\xFF") + "b")), "ab");
 
     // Decoding skips bytes below 32 wherever they stand and stops at a 32.
-    EXPECT_EQ(decodeTextblock(std::string("\x01" "a\x1F" "b", 4) + std::string(1996, '\0')), "AB");
+    EXPECT_EQ(decodeTextblock(std::string("\x01"
+                                          "a\x1F"
+                                          "b",
+                                          4) +
+                              std::string(1996, '\0')),
+              "AB");
     EXPECT_EQ(decodeTextblock("ab cd" + std::string(1995, '\0')), "AB");
 }
 
@@ -57,8 +62,8 @@ TEST(TextblockCodec, AtMost1999CharactersAfterTheDropping)
 TEST(TextblockCodec, KeyIsPartFillerNumber)
 {
     const auto key = textblockKeyBytes(TextblockFiller, 1, 17);
-    const std::string expected("\x01\x00\x63\x20\x63\x6C\x00\x00\x73\x0D\x00\x00\x00\x00\x00\x00\x11\x00\x00\x00",
-                               20);
+    const std::string expected(
+        "\x01\x00\x63\x20\x63\x6C\x00\x00\x73\x0D\x00\x00\x00\x00\x00\x00\x11\x00\x00\x00", 20);
     EXPECT_EQ(std::string(key.begin(), key.end()), expected);
     const auto high = textblockKeyBytes(TextblockFiller, 0, 32767);
     EXPECT_EQ(high[16], 0xFF);
@@ -171,7 +176,8 @@ TEST_F(TextblockSessionTest, MovesSaveAndFailuresShowTheRowAgain)
 
     prompter.clear();
     go("70000", "0");
-    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
 }
 
 TEST_F(TextblockSessionTest, TooLongTextStopsTheMoveAndWritesNothing)
@@ -181,7 +187,8 @@ TEST_F(TextblockSessionTest, TooLongTextStopsTheMoveAndWritesNothing)
     view.text = std::string(2000, 'x');
     prompter.clear();
     session->next();
-    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
     EXPECT_EQ(view.number, "5");
     EXPECT_EQ(view.text, std::string(2000, 'x'));
     EXPECT_EQ(*stored(0, 5), before);
@@ -228,7 +235,8 @@ TEST_F(TextblockSessionTest, DeleteAsksFirstThenDeletesTheShownRow)
     prompter.answerYes();
     session->remove();
     EXPECT_FALSE(stored(0, 7));
-    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question),
-              (std::vector<std::string>{"Delete this record from database?", "Delete this record from database?"}));
+    EXPECT_EQ(
+        prompter.texts(ScriptedPrompter::Kind::Question),
+        (std::vector<std::string>{"Delete this record from database?", "Delete this record from database?"}));
     EXPECT_EQ(view.number, "1");
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -62,7 +63,7 @@ class Editor : public gvt::test::EditorHarness {
         type("txtGotoPart", QString::number(part));
         click("cmdGoto");
     }
-    PreviewWindow* preview() const
+    PreviewWindow* preview()
     {
         return qobject_cast<PreviewWindow*>(t.mainWindow().window(QStringLiteral("frmPreview")));
     }
@@ -108,9 +109,9 @@ void TstTextblockEditor::everyByteSurvivesBrowsing()
     const std::string before = *storedRow(e.game(), 0, 5);
     e.go(5);
     const QString shown = e.textBox()->toPlainText();
-    QVERIFY(shown.contains(QChar(0x241B))); // ESC shown as its picture
-    QVERIFY(shown.contains(QChar(0x2591))); // 176, a shade
-    QVERIFY(shown.startsWith(QStringLiteral("A\nB\u240A\nC\u240D\nD")));
+    QVERIFY(shown.contains(QStringLiteral("\u2190[1;31m"))); // ESC shown as an arrow
+    QVERIFY(shown.contains(QChar(0x2591)));                  // 176, a shade
+    QVERIFY(shown.startsWith(QStringLiteral("A\nB\u25D9\nC\u266A\nD")));
     e.click("cmdNext");
     e.click("cmdPrevious");
     e.click("cmdSave");
@@ -213,7 +214,7 @@ void TstTextblockEditor::questOrganizer()
     t.prompter().clear();
     {
         std::ofstream out(path, std::ios::binary);
-        out << "-Quest A\r\n--Step 1\r\n14|1|15|Greeting\r\n'note\r\n";
+        out << "-Quest A\r\n--Step 1\r\n20|1|15|Greeting\r\n'note\r\n";
     }
     QWidget* w = mw.openWindow(QStringLiteral("frmQuests"));
     QVERIFY(w);
@@ -221,10 +222,10 @@ void TstTextblockEditor::questOrganizer()
     auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("tvwQuests"));
     QTreeWidgetItem* step = tree->topLevelItem(0)->child(0)->child(0);
     QCOMPARE(step->text(0), QStringLiteral("Step 1"));
-    QCOMPARE(step->child(0)->text(0), QStringLiteral("14 - p1 --> 15"));
+    QCOMPARE(step->child(0)->text(0), QStringLiteral("20 - p1 --> 15"));
     QCOMPARE(step->child(1)->text(0), QStringLiteral("note"));
     tree->setCurrentItem(step->child(0));
-    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblTextNum"))->text(), QStringLiteral("14"));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblTextNum"))->text(), QStringLiteral("20"));
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPartNum"))->text(), QStringLiteral("1"));
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblLinksTo"))->text(), QStringLiteral("15"));
     QCOMPARE(w->findChild<QPlainTextEdit*>(QStringLiteral("txtDescription"))->toPlainText(),
@@ -237,11 +238,12 @@ void TstTextblockEditor::questOrganizer()
     QVERIFY(editor);
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("15"));
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
-    QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("14"));
+    QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("20"));
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtPart"))->text(), QStringLiteral("1"));
     QVERIFY(t.prompter().messages().empty());
-    QVERIFY(!gvt::test::saveScreenshot(*mw.subWindow(QStringLiteral("frmQuests")), QStringLiteral("frmQuests"))
-                 .isEmpty());
+    QVERIFY(
+        !gvt::test::saveScreenshot(*mw.subWindow(QStringLiteral("frmQuests")), QStringLiteral("frmQuests"))
+             .isEmpty());
 }
 
 void TstTextblockEditor::screenshots()
@@ -249,9 +251,10 @@ void TstTextblockEditor::screenshots()
     Editor e;
     // The demo world's last blocks are framed banners.
     const std::string banner = std::string("\x1b[2J\x1b[1;34m\xC9") + std::string(20, '\xCD') +
-                               "\xBB\r\n\xBA  \x1b[1;33mWelcome, traveller\x1b[1;34m\xBA\r\n\xC8" +
-                               std::string(20, '\xCD') + "\xBC\r\n\x1b[0;37m" + "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB" +
-                               "\x1b[1;31m Red \x1b[0;32mgreen \x1b[1;36;44m cyan on blue \x1b[0;40m\r\n";
+                               "\xBB\n\xBA  \x1b[1;33mWelcome, traveller\x1b[1;34m\xBA\n\xC8" +
+                               std::string(20, '\xCD') + "\xBC\n\x1b[0;37m" +
+                               "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB" +
+                               "\x1b[1;31m Red \x1b[0;32mgreen \x1b[1;36;44m cyan on blue \x1b[0;40m\n";
     storeText(e.game(), 0, 8, banner);
     e.go(8);
     e.click("ShowPreview");

@@ -27,7 +27,8 @@ std::vector<std::string_view> fields(std::string_view line)
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = line.find('|', start);
-        out.push_back(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        out.push_back(
+            line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos)
             break;
         start = bar + 1;
@@ -91,8 +92,8 @@ std::vector<QuestNode> parseQuestFile(std::string_view content)
 {
     std::vector<QuestNode> nodes;
     nodes.push_back({QuestNode::Kind::Root, "Quests", "Tree Quests", -1, 0});
-    int lastQuest = 0;     // the root while there is none
-    int lastHeading = 0;   // the last quest or group
+    int lastQuest = 0;   // the root while there is none
+    int lastHeading = 0; // the last quest or group
     const std::vector<std::string_view> lines = questLines(content);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace gvt {
@@ -56,8 +57,9 @@ bool drawBlock(QPainter& p, const QRect& r, std::uint8_t code, const QColor& fg,
     case 178: {
         // Shades: the foreground dotted over the background, tiled from the
         // screen's origin so neighbouring cells join up.
-        const Qt::BrushStyle dots = code == 176 ? Qt::Dense6Pattern : code == 177 ? Qt::Dense4Pattern
-                                                                                 : Qt::Dense2Pattern;
+        const Qt::BrushStyle dots = code == 176   ? Qt::Dense6Pattern
+                                    : code == 177 ? Qt::Dense4Pattern
+                                                  : Qt::Dense2Pattern;
         p.fillRect(r, bg);
         p.fillRect(r, QBrush(fg, dots));
         return true;

@@ -1,24 +1,52 @@
 #include "gui/text/ansitextbox.h"
 
+#include "core/text/cp437glyphs.h"
 #include "gui/editors/form/storedtext.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace gvt {
 
 namespace {
 
-constexpr char16_t ControlPictures = 0x2400;
-constexpr char16_t DeletePicture = 0x2421;
-constexpr char16_t LinePicture = ControlPictures + 0x0A;
-constexpr char16_t ReturnPicture = ControlPictures + 0x0D;
+// Control characters show as the glyphs a DOS screen gives them (ESC as an
+// arrow, LF as an inverse circle, CR as a note), which the terminal font has.
+constexpr std::uint8_t Lf = 0x0A;
+constexpr std::uint8_t Cr = 0x0D;
+
+bool isControl(std::uint8_t b)
+{
+    return b < 0x20 || b == 0x7F;
+}
+
+QChar glyphOf(std::uint8_t b)
+{
+    return QChar(static_cast<char16_t>(cp437Glyph(b)));
+}
+
+// The control character a glyph stands for, or -1.
+int controlOf(QChar c)
+{
+    static const QHash<char16_t, int> table = [] {
+        QHash<char16_t, int> t;
+        for (int b = 1; b < 0x80; ++b)
+            if (isControl(static_cast<std::uint8_t>(b)))
+                t.insert(glyphOf(static_cast<std::uint8_t>(b)).unicode(), b);
+        return t;
+    }();
+    return table.value(c.unicode(), -1);
+}
 
 bool isBreak(QChar c)
 {
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
 } // namespace
@@ -34,22 +62,19 @@ QString shownAnsiText(std::string_view bytes)
         run.clear();
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x20 && b != 0x7F) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (!isControl(b)) {
             run.push_back(static_cast<char>(b));
             continue;
         }
         flush();
-        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        if (b == Cr && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
             out += QLatin1Char('\n');
             ++i;
-        } else if (b == '\n' || b == '\r') {
-            out += QChar(ControlPictures + b);
-            out += QLatin1Char('\n');
-        } else if (b == 0x7F) {
-            out += QChar(DeletePicture);
         } else {
-            out += QChar(static_cast<char16_t>(ControlPictures + b));
+            out += glyphOf(b);
+            if (b == Lf || b == Cr)
+                out += QLatin1Char('\n');
         }
     }
     flush();
@@ -68,25 +93,21 @@ std::string storedAnsiText(const QString& shown)
     };
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QChar c = shown.at(i);
-        const char16_t u = c.unicode();
         if (isBreak(c)) {
             flush();
             out += "\r\n";
-        } else if (u == LinePicture || u == ReturnPicture) {
-            flush();
-            out.push_back(static_cast<char>(u - ControlPictures));
-            // The line break shown after it is part of the picture.
-            if (i + 1 < shown.size() && isBreak(shown.at(i + 1)))
-                ++i;
-        } else if (u >= ControlPictures && u < ControlPictures + 0x20) {
-            flush();
-            out.push_back(static_cast<char>(u - ControlPictures));
-        } else if (u == DeletePicture) {
-            flush();
-            out.push_back('\x7F');
-        } else {
-            run += c;
+            continue;
         }
+        const int control = controlOf(c);
+        if (control < 0) {
+            run += c;
+            continue;
+        }
+        flush();
+        out.push_back(static_cast<char>(control));
+        // The line break shown after a lone LF or CR belongs to it.
+        if ((control == Lf || control == Cr) && i + 1 < shown.size() && isBreak(shown.at(i + 1)))
+            ++i;
     }
     flush();
     return out;
@@ -96,6 +117,7 @@ AnsiTextBox::AnsiTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_setting)
@@ -130,10 +152,12 @@ void AnsiTextBox::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     const bool inserts = enter || (!typed.isEmpty() && typed.at(0).isPrint());
     if (inserts && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const std::size_t adding = enter ? 2 : storedAnsiText(typed).size();
-        const std::size_t removing = storedAnsiText(textCursor().selectedText()).size();
-        if (storedText().size() - std::min(removing, storedText().size()) + adding >
-            static_cast<std::size_t>(m_limit)) {
+        // The text as the key would leave it, counted in stored bytes.
+        const QTextCursor c = textCursor();
+        QString after = toPlainText();
+        after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(),
+                      enter ? QStringLiteral("\n") : typed);
+        if (storedAnsiText(after).size() > static_cast<std::size_t>(m_limit)) {
             QApplication::beep();
             return;
         }

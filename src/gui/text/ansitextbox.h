@@ -8,9 +8,9 @@
 namespace gvt {
 
 // A textblock's text as the box shows it, and back, byte for byte: a CR LF
-// is a line break, a lone LF or CR its control picture followed by a line
-// break, every other control character its control picture; bytes 128 and
-// up through code page 437.
+// is a line break, a lone LF or CR its code page 437 glyph followed by a line
+// break, every other control character its glyph (ESC an arrow); bytes 128
+// and up through code page 437.
 QString shownAnsiText(std::string_view bytes);
 std::string storedAnsiText(const QString& shown);
 

@@ -27,8 +27,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <numbers>
+#include <optional>
 #include <sstream>
 
 namespace gvt {
@@ -64,9 +65,12 @@ QIcon icon(QuestNode::Kind kind)
         QPainterPath star;
         for (int i = 0; i < 10; ++i) {
             const double r = i % 2 ? 3.2 : 7.5;
-            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
             const QPointF pt(8 + r * std::cos(a), 8.5 + r * std::sin(a));
-            i ? star.lineTo(pt) : star.moveTo(pt);
+            if (i == 0)
+                star.moveTo(pt);
+            else
+                star.lineTo(pt);
         }
         star.closeSubpath();
         p.setPen(QColor(150, 110, 0));
@@ -153,7 +157,8 @@ QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(edit, &QPushButton::clicked, this, [this] { editBlock(m_number->text(), m_part->text()); });
-    connect(editLink, &QPushButton::clicked, this, [this] { editBlock(m_link->text(), QStringLiteral("0")); });
+    connect(editLink, &QPushButton::clicked, this,
+            [this] { editBlock(m_link->text(), QStringLiteral("0")); });
     connect(editFile, &QPushButton::clicked, this, [this] {
         if (!readAll(m_path)) {
             m_game.prompter().message(m_path + " was not found.", MessageIcon::Information);
@@ -162,9 +167,9 @@ QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_path)));
     });
     connect(reload, &QPushButton::clicked, this, [this] {
-        MainWindow& main = m_main;
+        MainWindow& shell = m_main;
         QMetaObject::invokeMethod(
-            &main, [&main] { main.openWindow(QStringLiteral("frmQuests")); }, Qt::QueuedConnection);
+            &shell, [&shell] { shell.openWindow(QStringLiteral("frmQuests")); }, Qt::QueuedConnection);
     });
     fill();
 }

@@ -2,6 +2,7 @@
 
 #include "core/editing/textblockrecord.h"
 #include "core/game/game.h"
+#include "core/game/recordchange.h"
 #include "core/game/writepath.h"
 #include "core/records/textblockcodec.h"
 #include "gui/editors/editorframe.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,7 +83,8 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
     m_text->setFont(mono);
     const QFontMetrics fm(mono);
-    m_text->setFixedSize(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30, fm.height() * 16 + 12);
+    m_text->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30);
+    m_text->setFixedHeight(fm.height() * 18 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
     layout->addWidget(m_text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -286,7 +289,8 @@ void TextblockEditor::followChanges()
     // Another write to the shown row (an undo, the importer) shows it again;
     // never over typed, unsaved text.
     m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        if (change.file != FileId::Textblock || change.kind == ChangeKind::Inserted || !m_session.recordShown())
+        if (change.file != FileId::Textblock || change.kind == ChangeKind::Inserted ||
+            !m_session.recordShown())
             return;
         const auto& shown = m_session.shownRecord().bytes();
         const std::string shownKey(shown.begin(), shown.begin() + 20);
