@@ -96,11 +96,13 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
     sqlite3_value* key = nullptr;
     while (!key && sqlite3_step(find) == SQLITE_ROW) {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(find, 0));
-        if (p && std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(find, 0))).substr(0, 6) ==
-                     std::string_view("Sysop\0", 6))
+        const std::string_view stored(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(find, 0)));
+        if (stored.substr(0, stored.find('\0')) == "Sysop")
             key = sqlite3_value_dup(sqlite3_column_value(find, 0));
     }
     sqlite3_finalize(find);
+    if (!key)
+        state.SkipWithError("no Sysop in the user file");
     sqlite3_stmt* user = nullptr;
     sqlite3_stmt* item = nullptr;
     sqlite3_stmt* spell = nullptr;
@@ -118,8 +120,24 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
                 std::min<std::size_t>(other.size(), static_cast<std::size_t>(sqlite3_column_bytes(q, 0))));
         sqlite3_reset(q);
     };
+    // The fields looked up, by index; an empty slot (0) needs no read.
+    const RecordLayout& layout = rec.layout();
+    std::vector<int> itemFields, spellFields, bookFields;
+    for (int i = 0; i < 100; ++i)
+        itemFields.push_back(layout.at("Item " + std::to_string(i)));
+    for (int i = 0; i < 50; ++i)
+        itemFields.push_back(layout.at("Key " + std::to_string(i)));
+    for (int i = 0; i < 20; ++i)
+        itemFields.push_back(layout.at("Worn Item " + std::to_string(i)));
+    itemFields.push_back(layout.at("Weapon Hand"));
+    for (int i = 0; i < 100; ++i)
+        bookFields.push_back(layout.at("Spellbook " + std::to_string(i)));
+    for (int i = 0; i < 10; ++i)
+        spellFields.push_back(layout.at("Spell Casted " + std::to_string(i)));
     std::size_t reads = 0;
     for (auto _ : state) {
+        if (!key)
+            break;
         sqlite3_bind_value(user, 1, key);
         if (sqlite3_step(user) == SQLITE_ROW)
             std::memcpy(
@@ -128,21 +146,18 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
         sqlite3_reset(user);
         rec.fromRow(row.data());
         reads = 1;
-        auto field = [&](const std::string& name) { return rec.integer(name); };
-        for (int i = 0; i < 100; ++i, ++reads)
-            read(item, field("Item " + std::to_string(i)));
-        for (int i = 0; i < 50; ++i, ++reads)
-            read(item, field("Key " + std::to_string(i)));
-        for (int i = 0; i < 20; ++i, ++reads)
-            read(item, field("Worn Item " + std::to_string(i)));
-        read(item, field("Weapon Hand"));
-        ++reads;
-        for (int i = 0; i < 100; ++i, reads += 2) {
-            read(spell, field("Spellbook " + std::to_string(i)));
-            read(spell, field("Spellbook " + std::to_string(i)));
-        }
-        for (int i = 0; i < 10; ++i, ++reads)
-            read(spell, field("Spell Casted " + std::to_string(i)));
+        auto lookUp = [&](sqlite3_stmt* q, int field, int times) {
+            if (const std::int32_t n = rec.integer(field); n != 0)
+                for (int t = 0; t < times; ++t, ++reads)
+                    read(q, n);
+        };
+        for (int f : itemFields)
+            lookUp(item, f, 1);
+        // The short name and the name: two reads.
+        for (int f : bookFields)
+            lookUp(spell, f, 2);
+        for (int f : spellFields)
+            lookUp(spell, f, 1);
         benchmark::DoNotOptimize(other.data());
     }
     state.counters["reads"] = static_cast<double>(reads);
