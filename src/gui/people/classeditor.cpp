@@ -33,14 +33,16 @@ FormTable classForm()
 {
     FormTable t = {
         number("Number", "txtNumber", "Number").conv(ShownAs::Unsigned16).readOnly().in(General),
-        text("Name", "txtName", "Name", 29).in(General),
+        text("Name", "txtName", "Name", 29).spans(2).in(General),
         transformed("Exp %", "txtExp").in(General),
         number("HP", "txtMinHP", "Min HP").conv(ShownAs::Unsigned16).in(General),
         transformed("-", "txtMaxHP").next().in(General),
         choice("Armour", "txtArmour", "Armour", choicesOf(classchoices::armour())).spans(2).in(General),
         choice("Weapons", "txtWeapon", "Weapon", choicesOf(classchoices::weapon())).spans(2).in(General),
         transformed("Combat", "txtCombat").in(General),
-        choice("Magery", "txtMagicType", "Magic Type", choicesOf(classchoices::magicType())).in(General),
+        choice("Magery", "txtMagicType", "Magic Type", choicesOf(classchoices::magicType()))
+            .listWidth(8)
+            .in(General),
         number("", "txtMagicLvL", "Magic LVL").conv(ShownAs::Unsigned16).next().in(General),
         ref("Title Text", "cmdEditTitleText", "txtTitleText", "Title Text", FileId::Textblock, nullptr)
             .conv(ShownAs::Unsigned32)

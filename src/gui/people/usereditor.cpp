@@ -293,15 +293,26 @@ QLineEdit* UserEditor::box(const QString& name) const
 
 void UserEditor::showLists()
 {
+    // The rows are made once and their texts set on every display.
     auto fill = [](QTreeWidget* list, int count, const std::function<QStringList(int)>& line) {
         list->setUpdatesEnabled(false);
-        list->clear();
-        QList<QTreeWidgetItem*> rows;
-        rows.reserve(count);
-        for (int n = 0; n < count; ++n)
-            rows.append(new QTreeWidgetItem(line(n)));
-        list->addTopLevelItems(rows);
+        if (list->topLevelItemCount() != count) {
+            list->clear();
+            QList<QTreeWidgetItem*> rows;
+            rows.reserve(count);
+            for (int n = 0; n < count; ++n)
+                rows.append(new QTreeWidgetItem);
+            list->addTopLevelItems(rows);
+        }
+        for (int n = 0; n < count; ++n) {
+            QTreeWidgetItem* row = list->topLevelItem(n);
+            const QStringList texts = line(n);
+            for (int c = 0; c < texts.size(); ++c)
+                if (row->text(c) != texts[c])
+                    row->setText(c, texts[c]);
+        }
         list->setCurrentItem(list->topLevelItem(0));
+        list->scrollToTop();
         list->setUpdatesEnabled(true);
     };
     const auto u32 = [](std::int32_t v) { return QString::number(static_cast<qlonglong>(u32Read(v))); };

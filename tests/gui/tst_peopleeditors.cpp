@@ -1,0 +1,641 @@
+#include "core/base/codecs.h"
+#include "core/records/userrules.h"
+#include "core/records/workingrecord.h"
+#include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
+#include "gui/people/classeditor.h"
+#include "gui/people/usereditor.h"
+#include "gui/shell/navigator.h"
+#include "support/screenshot.h"
+#include "support/testgame.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <functional>
+
+using namespace gvt;
+using gvt::test::TestGame;
+
+namespace {
+
+using Row = std::vector<std::uint8_t>;
+const char* const kOverflow = "Error 6, Overflow -- One of your values is too large";
+
+// The whole stored buffer of a record, the bytes past its row included.
+Row storedRow(Game& g, FileId id, const std::string& key)
+{
+    DatFile& f = g.file(id);
+    if (f.call(g.recordManager(), op::GetEqual, key.data(), static_cast<int>(key.size())) != status::Ok)
+        return {};
+    return f.buffer;
+}
+
+std::string numberKey(std::int32_t n)
+{
+    std::string key(4, '\0');
+    std::memcpy(key.data(), &n, 4);
+    return key;
+}
+
+Row classRow(Game& g, std::int32_t n)
+{
+    return storedRow(g, FileId::Class, numberKey(n));
+}
+Row raceRow(Game& g, std::int32_t n)
+{
+    return storedRow(g, FileId::Race, numberKey(n));
+}
+Row userRow(Game& g, const std::string& bbs)
+{
+    return storedRow(g, FileId::User, userKey(bbs));
+}
+
+WorkingRecord recordOf(RecordKind kind, const Row& row)
+{
+    WorkingRecord r(layoutOf(kind));
+    if (!row.empty())
+        r.fromRow(row.data());
+    return r;
+}
+
+// Changes a stored record as another program would.
+void change(Game& g, FileId id, const std::string& key, const std::function<void(WorkingRecord&)>& set)
+{
+    DatFile& f = g.file(id);
+    QCOMPARE(f.call(g.recordManager(), op::GetEqual, key.data(), static_cast<int>(key.size())), status::Ok);
+    g.rowToRecord(id);
+    set(g.record(fileDef(id).record));
+    g.recordToRow(id);
+    QCOMPARE(f.call(g.recordManager(), op::Update), status::Ok);
+}
+
+// A row with its texts in the form the editors write them.
+Row normalized(RecordKind kind, Row row, const std::vector<std::pair<const char*, bool>>& texts)
+{
+    WorkingRecord r = recordOf(kind, row);
+    for (const auto& [name, names] : texts) {
+        const std::string stored = r.text(name);
+        r.setText(name, names ? userNameText(cutAtNul(stored), stored.size())
+                              : (kind == RecordKind::User ? trimmedUserText(cutAtNul(stored), stored.size())
+                                                          : editorText(cutAtNul(stored), stored.size())));
+    }
+    if (kind == RecordKind::User)
+        r.setInteger("MR2", r.integer("MR"));
+    r.toRow(row.data());
+    return row;
+}
+
+struct Window {
+    explicit Window(const char* form) : name(QString::fromLatin1(form)) {}
+    TestGame t;
+    QString name;
+    QWidget* w = nullptr;
+
+    Game& game() { return t.game(); }
+    ScriptedPrompter& prompter() { return t.prompter(); }
+    QWidget* open()
+    {
+        w = t.mainWindow().openWindow(name);
+        return w;
+    }
+    template <class T = QLineEdit> T* get(const QString& n)
+    {
+        T* c = w->findChild<T*>(n);
+        if (!c)
+            qFatal("no control %s", qPrintable(n));
+        return c;
+    }
+    template <class T = QLineEdit> T* get(const char* n) { return get<T>(QString::fromLatin1(n)); }
+    QListWidget* list() { return get<QListWidget>("lstDatabase"); }
+    QString shown(const char* n) { return get(n)->text(); }
+    void type(const char* box, const QString& text)
+    {
+        QLineEdit* b = get(box);
+        b->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(b, Qt::Key_Delete);
+        else
+            QTest::keyClicks(b, text);
+    }
+    void click(const char* button) { get<QPushButton>(button)->click(); }
+    // Selects a user by account name; its list position.
+    int selectUser(const std::string& bbs)
+    {
+        const auto& entries = qobject_cast<UserEditor*>(w)->session().entries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].bbsName == bbs) {
+                list()->setCurrentRow(static_cast<int>(i));
+                return static_cast<int>(i);
+            }
+        qFatal("no user %s", bbs.c_str());
+    }
+    void screenshots(const QString& prefix, const char* tabsName = "SSTab1")
+    {
+        QMdiSubWindow* frame = t.mainWindow().subWindow(name);
+        auto* tabs = get<QTabWidget>(tabsName);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            const QString tab = tabs->tabText(i).toLower().remove(QLatin1Char(' '));
+            QVERIFY(!gvt::test::saveScreenshot(*frame, prefix + tab).isEmpty());
+        }
+    }
+};
+
+} // namespace
+
+class TstPeopleEditors : public QObject {
+    Q_OBJECT
+  private slots:
+    void everyClassRoundTrips();
+    void classTransformsAndSave();
+    void classValuesOutsideTheLists();
+    void titleTextJump();
+    void everyRaceRoundTrips();
+    void raceSaveAndRefusals();
+    void everyUserRoundTrips();
+    void userListAndSearch();
+    void longStoredValuesSurvive();
+    void typedUserValues();
+    void raceOrClassOutsideTheList();
+    void failedSaveStopsTheClick();
+    void clearAllMarkers();
+    void editItemPrompts();
+    void copyOutcomes();
+    void suicidePassIsMasked();
+    void screenshots();
+};
+
+void TstPeopleEditors::everyClassRoundTrips()
+{
+    Window e("frmClass");
+    QVERIFY(e.open());
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Classes Editor"));
+    const int count = e.list()->count();
+    QVERIFY(count >= 5);
+    std::vector<Row> before;
+    for (int n = 1; n <= count; ++n)
+        before.push_back(classRow(e.game(), n));
+    for (int i = 0; i < count; ++i) {
+        e.list()->setCurrentRow(i);
+        e.click("cmdSave");
+    }
+    QVERIFY(e.prompter().messages().empty());
+    for (int n = 1; n <= count; ++n)
+        QCOMPARE(classRow(e.game(), n),
+                 normalized(RecordKind::Class, before[static_cast<std::size_t>(n - 1)], {{"Name", false}}));
+}
+
+void TstPeopleEditors::classTransformsAndSave()
+{
+    Window e("frmClass");
+    change(e.game(), FileId::Class, numberKey(2), [](WorkingRecord& r) {
+        r.setInteger("EXP %", 0);
+        r.setInteger("Min HP", 3);
+        r.setInteger("HP Range", 4);
+        r.setInteger("Combat", 3);
+        r.setInteger("Ability 0", 7);
+        r.setInteger("Ability Value 0", -5);
+        r.setInteger("Title Text", -1);
+    });
+    const Row stored = classRow(e.game(), 2);
+    e.open();
+    e.list()->setCurrentRow(1);
+    QCOMPARE(e.shown("txtExp"), QStringLiteral("100"));
+    QCOMPARE(e.shown("txtMinHP"), QStringLiteral("3"));
+    QCOMPARE(e.shown("txtMaxHP"), QStringLiteral("7"));
+    QCOMPARE(e.shown("txtCombat"), QStringLiteral("1"));
+    QCOMPARE(e.shown("txtAbilityB(0)"), QStringLiteral("65531"));
+    QCOMPARE(e.shown("txtTitleText"), QStringLiteral("4294967295"));
+    // Saved unchanged, the same values go back.
+    e.click("cmdSave");
+    QCOMPARE(classRow(e.game(), 2), normalized(RecordKind::Class, stored, {{"Name", false}}));
+
+    e.type("txtMinHP", QStringLiteral("8"));
+    e.type("txtMaxHP", QStringLiteral("20"));
+    e.type("txtExp", QStringLiteral("150"));
+    e.type("txtCombat", QStringLiteral("4"));
+    e.type("txtAbilityB(0)", QStringLiteral("65535"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::Class, classRow(e.game(), 2));
+    QCOMPARE(r.integer("HP Range"), 12);
+    QCOMPARE(r.integer("EXP %"), 50);
+    QCOMPARE(r.integer("Combat"), 6);
+    QCOMPARE(r.integer("Ability Value 0"), -1);
+    QCOMPARE(e.shown("txtMaxHP"), QStringLiteral("20"));
+
+    // A range below zero is kept as its 16 bits and read back unsigned.
+    e.type("txtMinHP", QStringLiteral("5"));
+    e.type("txtMaxHP", QStringLiteral("2"));
+    e.click("cmdSave");
+    QCOMPARE(recordOf(RecordKind::Class, classRow(e.game(), 2)).integer("HP Range"), -3);
+    QCOMPARE(e.shown("txtMaxHP"), QString::number(5 + 65536 - 3));
+
+    // An experience percentage whose stored form does not fit is refused.
+    const Row kept = classRow(e.game(), 2);
+    e.type("txtExp", QStringLiteral("40000"));
+    e.click("cmdSave");
+    QCOMPARE(e.prompter().messages(), std::vector<std::string>{kOverflow});
+    QCOMPARE(classRow(e.game(), 2), kept);
+    QCOMPARE(e.shown("txtExp"), QStringLiteral("40000"));
+}
+
+void TstPeopleEditors::classValuesOutsideTheLists()
+{
+    Window e("frmClass");
+    change(e.game(), FileId::Class, numberKey(1), [](WorkingRecord& r) {
+        r.setInteger("Magic Type", 9);
+        r.setInteger("Weapon", 12);
+        r.setInteger("Armour", -1);
+    });
+    e.open();
+    auto* magic = e.get<QComboBox>("txtMagicType");
+    QVERIFY(magic->isEditable());
+    QCOMPARE(magic->currentText(), QStringLiteral("9"));
+    QCOMPARE(e.get<QComboBox>("txtWeapon")->currentText(), QStringLiteral("12"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::Class, classRow(e.game(), 1));
+    QCOMPARE(r.integer("Magic Type"), 9);
+    QCOMPARE(r.integer("Weapon"), 12);
+    QCOMPARE(r.integer("Armour"), -1);
+
+    // A typo keeps what is stored; a name of the list, in any case, is taken.
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case& c : {Case{"Mgae", 9}, Case{"priest", 2}, Case{"Wizard", 2}, Case{"Kai", 5}}) {
+        magic->setEditText(QString::fromLatin1(c.typed));
+        e.click("cmdSave");
+        QCOMPARE(recordOf(RecordKind::Class, classRow(e.game(), 1)).integer("Magic Type"), c.stored);
+    }
+    QCOMPARE(magic->count(), 6);
+}
+
+void TstPeopleEditors::titleTextJump()
+{
+    Window e("frmClass");
+    Navigator& nav = e.t.mainWindow().navigator();
+    if (!nav.canOpen(FileId::Textblock)) {
+        e.open();
+        QVERIFY(!e.get<QPushButton>("cmdEditTitleText")->isEnabled());
+        // Stand in for the Textblock editor.
+        e.t.mainWindow().registerWindow(QStringLiteral("frmTextblock"),
+                                        [](Game&, MainWindow&) { return new QWidget; });
+    }
+    double jumped = -1;
+    nav.addTarget(FileId::Textblock, QStringLiteral("frmTextblock"), [&](QWidget&, double n) { jumped = n; });
+    e.open();
+    e.type("txtTitleText", QStringLiteral("12"));
+    QVERIFY(e.get<QPushButton>("cmdEditTitleText")->isEnabled());
+    e.click("cmdEditTitleText");
+    QCOMPARE(jumped, 12.0);
+}
+
+void TstPeopleEditors::everyRaceRoundTrips()
+{
+    Window e("frmRace");
+    change(e.game(), FileId::Race, numberKey(1), [](WorkingRecord& r) {
+        r.setInteger("Ability Value 1", -5);
+        r.setInteger("Max CHM", -32768);
+    });
+    QVERIFY(e.open());
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Race Editor"));
+    const int count = e.list()->count();
+    QVERIFY(count >= 4);
+    std::vector<Row> before;
+    for (int n = 1; n <= count; ++n)
+        before.push_back(raceRow(e.game(), n));
+    QCOMPARE(e.shown("txtAbilityB(1)"), QStringLiteral("-5"));
+    QCOMPARE(e.shown("txtMaxCharm"), QStringLiteral("-32768"));
+    for (int i = 0; i < count; ++i) {
+        e.list()->setCurrentRow(i);
+        e.click("cmdSave");
+    }
+    QVERIFY(e.prompter().messages().empty());
+    for (int n = 1; n <= count; ++n)
+        QCOMPARE(raceRow(e.game(), n),
+                 normalized(RecordKind::Race, before[static_cast<std::size_t>(n - 1)], {{"Name", false}}));
+}
+
+void TstPeopleEditors::raceSaveAndRefusals()
+{
+    Window e("frmRace");
+    e.open();
+    e.type("txtMinStrength", QStringLiteral("77"));
+    e.type("txtExpChart", QStringLiteral("140"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::Race, raceRow(e.game(), 1));
+    QCOMPARE(r.integer("Min STR"), 77);
+    QCOMPARE(r.integer("EXP %"), 140);
+    QCOMPARE(e.shown("txtMinStrength"), QStringLiteral("77"));
+
+    const Row kept = raceRow(e.game(), 1);
+    e.type("txtCp", QStringLiteral("40000"));
+    e.list()->setCurrentRow(1);
+    QCOMPARE(e.prompter().messages(), std::vector<std::string>{kOverflow});
+    QCOMPARE(e.list()->currentRow(), 0);
+    QCOMPARE(e.shown("txtCp"), QStringLiteral("40000"));
+    QCOMPARE(raceRow(e.game(), 1), kept);
+}
+
+void TstPeopleEditors::everyUserRoundTrips()
+{
+    Window e("frmUser");
+    QVERIFY(e.open());
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("User Editor"));
+    const int count = e.list()->count();
+    QCOMPARE(count, 10);
+    auto* users = qobject_cast<UserEditor*>(e.w);
+    std::vector<std::string> names;
+    std::vector<Row> before;
+    for (const UserEntry& entry : users->session().entries()) {
+        names.push_back(entry.bbsName);
+        before.push_back(userRow(e.game(), entry.bbsName));
+    }
+    for (int i = 0; i < count; ++i) {
+        e.list()->setCurrentRow(i);
+        e.click("cmdSave");
+    }
+    QVERIFY(e.prompter().messages().empty());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        QCOMPARE(userRow(e.game(), names[i]), normalized(RecordKind::User, before[i],
+                                                         {{"First Name", true},
+                                                          {"Last Name", true},
+                                                          {"Title", false},
+                                                          {"Gang Name", false},
+                                                          {"Suicide Pass", false}}));
+}
+
+void TstPeopleEditors::userListAndSearch()
+{
+    Window e("frmUser");
+    change(e.game(), FileId::User, userKey("Sysop"),
+           [](WorkingRecord& r) { r.setText("First Name", userNameText("Bob", 10)); });
+    e.open();
+    const int sysop = e.selectUser("Sysop");
+    QCOMPARE(e.list()->item(sysop)->text(), QStringLiteral("Bob - Sysop"));
+    QCOMPARE(e.shown("txtBBSName"), QStringLiteral("Sysop"));
+    QCOMPARE(e.shown("txtFirstName"), QStringLiteral("Bob"));
+    // The search compares the whole entry from its start.
+    auto* users = qobject_cast<UserEditor*>(e.w);
+    const UserEntry& third = users->session().entries()[2];
+    const QString prefix = QString::fromStdString(third.firstName).left(2).toUpper();
+    QTest::keyClicks(e.get("txtSearch"), prefix);
+    QVERIFY(e.list()->currentItem()->text().startsWith(prefix, Qt::CaseInsensitive));
+    QCOMPARE(e.shown("txtBBSName"),
+             QString::fromStdString(
+                 users->session().entries()[static_cast<std::size_t>(e.list()->currentRow())].bbsName));
+}
+
+void TstPeopleEditors::longStoredValuesSurvive()
+{
+    Window e("frmUser");
+    change(e.game(), FileId::User, userKey("Sysop"), [](WorkingRecord& r) {
+        r.setInteger("Gold", 123456);
+        r.setInteger("Max HP", -12345);
+        r.setInteger("Stat 3", 32767);
+    });
+    e.open();
+    const int sysop = e.selectUser("Sysop");
+    QCOMPARE(e.shown("txtGold"), QStringLiteral("123456"));
+    QCOMPARE(e.shown("txtMaxHP"), QStringLiteral("-12345"));
+    e.list()->setCurrentRow(sysop == 0 ? 1 : 0);
+    QVERIFY(e.shown("txtBBSName") != QStringLiteral("Sysop"));
+    e.selectUser("Sysop");
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
+    QCOMPARE(r.integer("Gold"), 123456);
+    QCOMPARE(r.integer("Max HP"), -12345);
+    QCOMPARE(r.integer("Stat 3"), 32767);
+}
+
+void TstPeopleEditors::typedUserValues()
+{
+    Window e("frmUser");
+    e.open();
+    e.selectUser("Sysop");
+    e.type("txtFirstName", QStringLiteral("Mary Ann"));
+    e.type("txtTitle", QStringLiteral("  the Brave  "));
+    e.type("txtExperience", QStringLiteral("12345678901 "));
+    e.type("txtMagicResistance", QStringLiteral("35"));
+    e.type("txtCopper", QStringLiteral("99999"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
+    QCOMPARE(r.text("First Name"), std::string("MaryAnn\0  ", 10));
+    QCOMPARE(r.text("Title"), std::string("the Brave\0", 10) + std::string(10, ' '));
+    QCOMPARE(r.integer("Experience (billions)"), 12);
+    QCOMPARE(r.integer("Experience (units)"), 345678901);
+    QCOMPARE(r.integer("MR"), 35);
+    QCOMPARE(r.integer("MR2"), 35);
+    QCOMPARE(r.integer("Copper"), 99999);
+    QCOMPARE(e.shown("txtExperience"), QStringLiteral("12345678901"));
+    e.type("txtExperience", QStringLiteral("1000000000"));
+    e.click("cmdSave");
+    r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
+    QCOMPARE(r.integer("Experience (billions)"), 0);
+    QCOMPARE(r.integer("Experience (units)"), 1000000000);
+}
+
+void TstPeopleEditors::raceOrClassOutsideTheList()
+{
+    Window e("frmUser");
+    change(e.game(), FileId::User, userKey("Sysop"), [](WorkingRecord& r) {
+        r.setInteger("Race", 99);
+        r.setInteger("Class", -1);
+    });
+    e.open();
+    const int at = e.selectUser("Sysop");
+    QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99"));
+    QCOMPARE(e.get<QComboBox>("cmbClasses")->currentText(), QStringLiteral("-1"));
+    const Row sysop = userRow(e.game(), "Sysop");
+    // Away and back: each user shows and keeps its own values.
+    const int away = at == 0 ? 1 : 0;
+    e.list()->setCurrentRow(away);
+    const Row second =
+        userRow(e.game(),
+                qobject_cast<UserEditor*>(e.w)->session().entries()[static_cast<std::size_t>(away)].bbsName);
+    e.selectUser("Sysop");
+    QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
+    QCOMPARE(r.integer("Race"), 99);
+    QCOMPARE(r.integer("Class"), -1);
+    QCOMPARE(cutAtNul(r.text("First Name")), cutAtNul(recordOf(RecordKind::User, sysop).text("First Name")));
+    QVERIFY(recordOf(RecordKind::User, second).text("First Name") != r.text("First Name"));
+}
+
+void TstPeopleEditors::failedSaveStopsTheClick()
+{
+    Window e("frmUser");
+    e.open();
+    const int at = e.selectUser("Sysop");
+    const Row kept = userRow(e.game(), "Sysop");
+    e.type("txtMaxHP", QStringLiteral("40000"));
+    e.type("txtLevel", QStringLiteral("9"));
+    e.list()->setCurrentRow(at == 2 ? 3 : 2);
+    QCOMPARE(e.prompter().messages(), std::vector<std::string>{kOverflow});
+    QCOMPARE(e.list()->currentRow(), at);
+    QCOMPARE(e.shown("txtMaxHP"), QStringLiteral("40000"));
+    QCOMPARE(e.shown("txtLevel"), QStringLiteral("9"));
+    QCOMPARE(userRow(e.game(), "Sysop"), kept);
+}
+
+void TstPeopleEditors::clearAllMarkers()
+{
+    Window e("frmUser");
+    e.open();
+    e.selectUser("Sysop");
+    e.click("cmdClearAllItem");
+    e.click("cmdClearAllKey");
+    e.click("cmdClearAllSpell");
+    e.click("cmdClearWorn");
+    e.click("cmdClearSpellsCasted");
+    auto* keys = e.get<QTreeWidget>("lstKeys");
+    QCOMPARE(keys->topLevelItemCount(), 50);
+    QCOMPARE(keys->topLevelItem(49)->text(2), QStringLiteral("-2"));
+    QCOMPARE(e.get<QTreeWidget>("lstItems")->topLevelItem(0)->text(2), QStringLiteral("-1"));
+    QCOMPARE(e.shown("txtWornItemName(3)"), QStringLiteral("none"));
+    QCOMPARE(e.shown("txtWeaponNumber"), QStringLiteral("0"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(r.integer("Item " + std::to_string(i)), 0);
+        QCOMPARE(r.integer("Item Uses " + std::to_string(i)), -1);
+        QCOMPARE(r.integer("Spellbook " + std::to_string(i)), 0);
+    }
+    for (int i = 0; i < 50; ++i) {
+        QCOMPARE(r.integer("Key " + std::to_string(i)), 0);
+        QCOMPARE(r.integer("Key Uses " + std::to_string(i)), -2);
+    }
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(r.integer("Worn Item " + std::to_string(i)), 0);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(r.integer("Spell Rounds " + std::to_string(i)), 0);
+    QCOMPARE(r.integer("Weapon Hand"), 0);
+}
+
+void TstPeopleEditors::editItemPrompts()
+{
+    Window e("frmUser");
+    e.open();
+    e.selectUser("Sysop");
+    auto* items = e.get<QTreeWidget>("lstItems");
+    items->setCurrentItem(items->topLevelItem(5));
+    e.prompter().answerInput("3");
+    e.prompter().answerInput("7");
+    e.click("cmdEditItem");
+    QCOMPARE(items->topLevelItem(5)->text(0), QStringLiteral("5"));
+    QCOMPARE(items->topLevelItem(5)->text(1), QStringLiteral("3"));
+    QCOMPARE(items->topLevelItem(5)->text(2), QStringLiteral("7"));
+    QVERIFY(!items->topLevelItem(5)->text(3).isEmpty());
+    // Cancel on the second prompt changes nothing.
+    items->setCurrentItem(items->topLevelItem(5));
+    e.prompter().answerInput("9");
+    e.prompter().answerInput("");
+    e.click("cmdEditItem");
+    QCOMPARE(items->topLevelItem(5)->text(1), QStringLiteral("3"));
+    e.click("cmdSave");
+    WorkingRecord r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
+    QCOMPARE(r.integer("Item 5"), 3);
+    QCOMPARE(r.integer("Item Uses 5"), 7);
+}
+
+void TstPeopleEditors::copyOutcomes()
+{
+    Window e("frmUser");
+    e.open();
+    e.selectUser("Sysop");
+    auto* users = qobject_cast<UserEditor*>(e.w);
+    const std::string other =
+        users->session().entries()[users->session().entries()[0].bbsName == "Sysop" ? 1 : 0].bbsName;
+    const std::string otherFirst = recordOf(RecordKind::User, userRow(e.game(), other)).text("First Name");
+
+    // To an account without a character: a new one, under the name asked for.
+    e.type("txtLevel", QStringLiteral("44"));
+    e.prompter().answerYes();
+    e.prompter().answerInput("NewAccount");
+    e.prompter().answerInput("Zed");
+    e.click("cmdCopy");
+    QVERIFY(e.prompter().messages().empty());
+    QCOMPARE(e.list()->count(), 11);
+    WorkingRecord made = recordOf(RecordKind::User, userRow(e.game(), "NewAccount"));
+    QCOMPARE(made.integer("Level"), 44);
+    QCOMPARE(made.text("First Name"), std::string("Zed\0      ", 10));
+    QCOMPARE(recordOf(RecordKind::User, userRow(e.game(), "Sysop")).integer("Level"), 44);
+
+    // To an account with a character: it keeps its first name.
+    e.selectUser("Sysop");
+    QCOMPARE(e.shown("txtBBSName"), QStringLiteral("Sysop"));
+    e.type("txtLives", QStringLiteral("3"));
+    e.prompter().answerYes();
+    e.prompter().answerInput(other);
+    e.click("cmdCopy");
+    QVERIFY(e.prompter().messages().empty());
+    WorkingRecord over = recordOf(RecordKind::User, userRow(e.game(), other));
+    QCOMPARE(over.integer("Lives"), 3);
+    QCOMPARE(over.text("First Name"), otherFirst);
+    QCOMPARE(e.list()->count(), 11);
+
+    // A copy that fails writes nothing and says why.
+    const Row kept = userRow(e.game(), other);
+    e.prompter().answerYes();
+    e.prompter().answerInput(std::string(31, 'x'));
+    e.click("cmdCopy");
+    QCOMPARE(e.prompter().messages(), std::vector<std::string>{"Error: 5"});
+    QCOMPARE(e.list()->count(), 11);
+    QCOMPARE(userRow(e.game(), other), kept);
+    QCOMPARE(
+        e.prompter().texts(ScriptedPrompter::Kind::Question).back(),
+        std::string("Warning, this will have VERY unpredictable results with limited items, gangs, etc and "
+                    "should really only be used to transfer characters between BBS accounts (if that is even "
+                    "safe).\r\n\r\nAre you sure you want to continue?"));
+}
+
+void TstPeopleEditors::suicidePassIsMasked()
+{
+    Window e("frmUser");
+    change(e.game(), FileId::User, userKey("Sysop"),
+           [](WorkingRecord& r) { r.setText("Suicide Pass", trimmedUserText("s3cret", 8)); });
+    e.open();
+    e.selectUser("Sysop");
+    QLineEdit* pass = e.get("txtSuicide");
+    QCOMPARE(pass->echoMode(), QLineEdit::Password);
+    QCOMPARE(pass->text(), QStringLiteral("s3cret"));
+    e.type("txtSuicide", QStringLiteral("other"));
+    e.type("txtMaxHP", QStringLiteral("99999"));
+    e.click("cmdSave");
+    for (const ScriptedPrompter::Shown& s : e.prompter().shown)
+        QVERIFY(s.text.find("s3cret") == std::string::npos && s.text.find("other") == std::string::npos);
+    e.type("txtMaxHP", QStringLiteral("1"));
+    e.click("cmdSave");
+    QCOMPARE(recordOf(RecordKind::User, userRow(e.game(), "Sysop")).text("Suicide Pass"),
+             std::string("other\0  ", 8));
+}
+
+void TstPeopleEditors::screenshots()
+{
+    {
+        Window e("frmUser");
+        e.open();
+        e.t.mainWindow().subWindow(e.name)->resize(e.w->sizeHint() + QSize(20, 40));
+        e.screenshots(QStringLiteral("user-"));
+        e.screenshots(QStringLiteral("user-abilities-"), "SSTabAbilities");
+    }
+    for (const char* form : {"frmClass", "frmRace"}) {
+        Window e(form);
+        e.open();
+        e.screenshots(QString::fromLatin1(form).mid(3).toLower() + QStringLiteral("-"));
+    }
+}
+
+QTEST_MAIN(TstPeopleEditors)
+#include "tst_peopleeditors.moc"
