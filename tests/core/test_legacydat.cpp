@@ -1,14 +1,22 @@
+#include "core/game/game.h"
+#include "core/game/gamecheck.h"
+#include "core/game/gamefilekeys.h"
 #include "core/legacy/legacyconvert.h"
 #include "core/legacy/legacydat.h"
 #include "core/storage/keydefinition.h"
 #include "core/storage/status.h"
+#include "core/settings/settings.h"
 #include "support/legacydatwriter.h"
+#include "support/scriptedprompter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -496,4 +504,99 @@ TEST(LegacyDatFor, FindsTheLegacyFileWithoutRegardToCase)
     test::writeFile(dir / "wCcItEm2.DaT", "x");
     EXPECT_EQ(legacyDatFor((dir / "wccitem2.dat").string()), dir / "wCcItEm2.DaT");
     EXPECT_EQ(legacyDatFor((dir / "wccroom2.dat").string()), fs::path());
+}
+
+// --- the open sequence ------------------------------------------------------------
+
+namespace {
+
+class LegacyOpen : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    test::TempDir config;
+    std::unique_ptr<Settings> settings;
+    ScriptedPrompter prompter;
+
+    void SetUp() override
+    {
+        settings = std::make_unique<Settings>(config.path() / "settings.ini", config.folder(), dir.folder());
+        settings->createDefaults();
+        prompter.setDefaultYesNo(true);
+    }
+    // The message file as a legacy file, its records `count` messages.
+    Bytes messageDat(int count)
+    {
+        LegacyDatSpec s;
+        s.version = 6;
+        s.pageLength = 4096;
+        s.recordLength = gameFileRecordLength(FileId::Message);
+        s.segments = gameFileKey(FileId::Message);
+        for (int i = 1; i <= count; ++i) {
+            Bytes r(static_cast<std::size_t>(s.recordLength), ' ');
+            for (int b = 0; b < 4; ++b)
+                r[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(i >> (8 * b));
+            s.records.push_back(r);
+        }
+        return test::writeLegacyDat(s);
+    }
+    void writeDat(const Bytes& b) { test::writeFile(dir / "wccmsg2.dat", std::string(b.begin(), b.end())); }
+    std::vector<std::string> openGame()
+    {
+        prompter.clear();
+        Game game(*settings, prompter);
+        game.openAll();
+        opened = game.isOpen(FileId::Message);
+        game.closeAll();
+        return prompter.messages();
+    }
+    bool opened = false;
+};
+
+} // namespace
+
+TEST_F(LegacyOpen, AGameFileThatExistsOnlyAsDatIsConvertedAndOpened)
+{
+    writeDat(messageDat(10000)); // past the size that shows progress
+    const std::string before = test::readFile(dir / "wccmsg2.dat");
+    EXPECT_TRUE(openGame().empty());
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(fs::exists(dir / "WCCMSG2.DB"));
+    EXPECT_EQ(test::readFile(dir / "wccmsg2.dat"), before);
+    // A large file shows its progress while it converts.
+    EXPECT_EQ(prompter.progress.openCount, 1);
+    EXPECT_EQ(prompter.progress.closeCount, 1);
+    EXPECT_EQ(prompter.progress.label, "Converting wccmsg2.dat into WCCMSG2.DB ...");
+    EXPECT_EQ(prompter.progress.value, 100);
+}
+
+TEST_F(LegacyOpen, ADatNewerThanTheGameFileIsWarnedAbout)
+{
+    writeDat(messageDat(5));
+    openGame();
+    fs::last_write_time(dir / "wccmsg2.dat", fs::last_write_time(dir / "WCCMSG2.DB") + std::chrono::hours(1));
+    const std::string db = (dir / "WCCMSG2.DB").string();
+    const std::string warning =
+        db + " is older than wccmsg2.dat beside it. MBBSEmu deletes a game file whose .DAT is newer and converts "
+             "the .DAT again, losing every change made to the game file since. Move wccmsg2.dat out of the game "
+             "folder (keep it as a backup) before the game next starts.";
+    EXPECT_EQ(openGame(), std::vector<std::string>{warning});
+    EXPECT_TRUE(opened);
+    const auto lines = deepCheckGame(dir.folder(), "cc");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), warning), lines.end());
+}
+
+TEST_F(LegacyOpen, ADamagedDatIsShownAndLeavesNoGameFile)
+{
+    Bytes b = messageDat(5);
+    b[8] = 0x11; // page length
+    writeDat(b);
+    EXPECT_EQ(openGame(), std::vector<std::string>{"Could not convert " + (dir / "wccmsg2.dat").string() +
+                                                   " into WCCMSG2.DB:\r\n\r\nits page length 4113 is not a multiple "
+                                                   "of 512 (the header is damaged)"});
+    EXPECT_FALSE(opened);
+    const auto questions = prompter.texts(ScriptedPrompter::Kind::Question);
+    const std::string msg = "Form_Load, BOPEN, Message, Error: " + dir.folder() +
+                            "wccmsg2.dat\r\n\r\nNot A Btrieve File (30)\r\n\r\nContinue Loading?";
+    EXPECT_NE(std::find(questions.begin(), questions.end(), msg), questions.end());
+    EXPECT_FALSE(fs::exists(dir / "WCCMSG2.DB"));
 }

@@ -100,7 +100,7 @@ struct Dialog {
             out << list->item(i)->text();
         return out;
     }
-    bool isOpen() const { return t.mainWindow().window(QStringLiteral("frmSettings")) != nullptr; }
+    bool isOpen() { return t.mainWindow().window(QStringLiteral("frmSettings")) != nullptr; }
     std::string read(const char* key) { return t.settings().read("Settings", key); }
 };
 
@@ -176,7 +176,7 @@ void TstSettingsDialog::saveReopensOnTheNewFolderAndCallLetters()
 {
     Dialog d;
     const fs::path other = d.t.folder() + "other game";
-    copyGame(d.t.demoFolder(), other, "zz");
+    copyGame(d.t.demoFolder(), other, "ZZ");
     // An editor with a typed change: closing it saves what it shows.
     QWidget* messages = d.t.mainWindow().openWindow(QStringLiteral("frmMessage"));
     QVERIFY(messages);
@@ -329,7 +329,7 @@ void TstSettingsDialog::saveStopsWhenAWindowKeepsEditsItCouldNotSave()
     mw.registerWindow(QStringLiteral("frmHelpRooms"), [](Game&, MainWindow&) { return new Stubborn; });
     QVERIFY(mw.openWindow(QStringLiteral("frmHelpRooms")));
     const fs::path other = d.t.folder() + "other";
-    copyGame(d.t.demoFolder(), other, "zz");
+    copyGame(d.t.demoFolder(), other, "ZZ");
     d.open();
     d.chooseFolder(QString::fromStdString(other.string()));
     d.find<QLineEdit>("txtDatCallLetters")->setText(QStringLiteral("zz"));

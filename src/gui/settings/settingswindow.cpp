@@ -123,6 +123,8 @@ SettingsWindow::SettingsWindow(Game& game, MainWindow& main, QWidget* parent)
                 if (current.isValid())
                     setFolder(m_model->filePath(current));
             });
+    // The folder model fills in as folders are read: keep the chosen one in view.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString&) { showFolderInTree(); });
     connect(m_path, &QLineEdit::returnPressed, this, [this] {
         if (!setFolder(m_path->text()))
             m_path->setText(QDir::toNativeSeparators(m_folder));
@@ -181,13 +183,21 @@ bool SettingsWindow::setFolder(const QString& path)
         return true;
     m_folder = clean;
     m_path->setText(QDir::toNativeSeparators(m_folder));
-    const QModelIndex index = m_model->index(m_folder);
-    if (index.isValid() && m_dirs->currentIndex() != index) {
-        m_dirs->setCurrentIndex(index);
-        m_dirs->scrollTo(index);
-    }
+    showFolderInTree();
     fillFiles();
     return true;
+}
+
+void SettingsWindow::showFolderInTree()
+{
+    const QModelIndex index = m_model->index(m_folder);
+    if (!index.isValid())
+        return;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        m_dirs->expand(p);
+    if (m_dirs->currentIndex() != index)
+        m_dirs->setCurrentIndex(index);
+    m_dirs->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void SettingsWindow::fillFiles()

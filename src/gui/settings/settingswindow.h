@@ -38,6 +38,7 @@ class SettingsWindow : public QWidget {
   private:
     void showSettings();
     void fillFiles();
+    void showFolderInTree();
     void save();
     void recreate();
 
