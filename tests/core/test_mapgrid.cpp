@@ -385,6 +385,13 @@ TEST_F(MapGridGame, ProgressRunIsTheMapBuilder)
     EXPECT_EQ(prompter.progress.panels[2], "Map 1 Room 2");
     EXPECT_EQ(prompter.progress.closeCount, 1);
     EXPECT_EQ(g.cell(882).room, 2);
+
+    // A build that ends before the progress window is due shows none.
+    prompter.clear();
+    buildMapWithProgress(g, *game, prompter, 1, 1, "Room 1", 881, {}, std::chrono::hours(1));
+    EXPECT_EQ(prompter.progress.openCount, 0);
+    EXPECT_EQ(prompter.processEventsCount, 0);
+    EXPECT_EQ(g.cell(882).room, 2);
 }
 
 } // namespace

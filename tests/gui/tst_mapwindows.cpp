@@ -197,7 +197,6 @@ void TstMapWindows::mapIsBuiltAroundTheShownRoom()
     QCOMPARE(g.cell(882).label, std::string("Map 50 Room 2"));
     QCOMPARE(g.cell(882).colour, MapColour::Black);
     QCOMPARE(g.cell(883).room, 3);
-    QCOMPARE(w.t.prompter().progress.caption, std::string("Map Builder"));
     QVERIFY(w.t.mainWindow().isEnabled());
     QVERIFY(w.t.prompter().messages().empty());
 }

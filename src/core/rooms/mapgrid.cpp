@@ -289,14 +289,22 @@ bool readRoomName(Game& game, std::int32_t map, std::int32_t room, std::string& 
 }
 
 void buildMapWithProgress(MapGrid& grid, Game& game, Prompter& prompter, std::int32_t map, std::int32_t room,
-                          const std::string& name, int startCell, const MapOptions& options)
+                          const std::string& name, int startCell, const MapOptions& options,
+                          std::chrono::milliseconds showAfter)
 {
     const int last = mapgeo::lastCell(options.smallMap);
+    const auto started = std::chrono::steady_clock::now();
+    bool opened = false;
     int shown = 0;
-    prompter.progressOpen("Map Builder", "Please wait, \r\nCreating Map...");
-    prompter.progressPanel(1, "Status:");
     grid.build(gameRoomReader(game), map, room, name, startCell, options,
                [&](int cell, const std::string& label) {
+                   if (!opened) {
+                       if (std::chrono::steady_clock::now() - started < showAfter)
+                           return;
+                       prompter.progressOpen("Map Builder", "Please wait, \r\nCreating Map...");
+                       prompter.progressPanel(1, "Status:");
+                       opened = true;
+                   }
                    if (cell > shown) {
                        shown = cell;
                        prompter.progressValue(static_cast<int>(static_cast<long>(cell) * 100 / last));
@@ -304,7 +312,8 @@ void buildMapWithProgress(MapGrid& grid, Game& game, Prompter& prompter, std::in
                    prompter.progressPanel(2, label);
                    prompter.processEvents();
                });
-    prompter.progressClose();
+    if (opened)
+        prompter.progressClose();
 }
 
 } // namespace gvt

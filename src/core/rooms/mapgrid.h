@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -156,8 +157,11 @@ MapRoomReader gameRoomReader(Game& game);
 bool readRoomName(Game& game, std::int32_t map, std::int32_t room, std::string& name);
 
 // A build run as the windows run it: the progress window ("Map Builder")
-// over the prompter, pending events let through between cells.
+// over the prompter, pending events let through between cells. The window
+// opens once the build has run `showAfter`: a build that ends sooner shows
+// none.
 void buildMapWithProgress(MapGrid& grid, Game& game, Prompter& prompter, std::int32_t map, std::int32_t room,
-                          const std::string& name, int startCell, const MapOptions& options);
+                          const std::string& name, int startCell, const MapOptions& options,
+                          std::chrono::milliseconds showAfter = {});
 
 } // namespace gvt

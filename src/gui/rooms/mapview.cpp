@@ -4,6 +4,7 @@
 #include "core/game/game.h"
 #include "gui/rooms/mapcanvas.h"
 #include "gui/rooms/roomwindows.h"
+#include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
@@ -116,7 +117,8 @@ void MapView::buildMap()
     guarded(m_game.prompter(), [&] {
         if (host) {
             buildMapWithProgress(m_grid, m_game, m_game.prompter(), host->shownMap(), host->shownRoom(),
-                                 host->shownName().toStdString(), m_startCell, options);
+                                 host->shownName().toStdString(), m_startCell, options,
+                                 std::chrono::milliseconds(GuiPrompter::kPumpInterval));
         } else {
             m_grid.build([](std::int32_t, std::int32_t, MapRoomExits&) { return false; }, 0, 0, {},
                          m_startCell, options);
