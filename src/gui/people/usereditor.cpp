@@ -135,7 +135,8 @@ UserEditor::UserEditor(Game& game, MainWindow& main, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, step] { (m_session.*step)(); });
         buttons->addWidget(b, row, column);
     };
-    add("cmdCopy", QStringLiteral("&Copy"), 0, 0, &UserSession::copy);
+    // Alt+C is Discard's, as in every list editor.
+    add("cmdCopy", QStringLiteral("C&opy"), 0, 0, &UserSession::copy);
     add("cmdDelete", QStringLiteral("&Delete"), 0, 1, &UserSession::remove);
     add("cmdSave", QStringLiteral("&Save"), 1, 0, &UserSession::save);
     add("cmdDiscard", QStringLiteral("Dis&card"), 1, 1, &UserSession::discard);
