@@ -42,15 +42,18 @@ class TstForms : public QObject {
 void TstForms::jumpsToEditorsNotBuiltAreDisabled()
 {
     ItemWindow e;
+    // A jump button is enabled exactly when its kind's editor exists.
     for (int k = 0; k < 5; ++k) {
         QPushButton* negate = e.button(QStringLiteral("cmdEditNegate(%1)").arg(k));
         QVERIFY(negate);
-        QVERIFY2(!negate->isEnabled(), "no Spell editor to jump to");
+        QCOMPARE(negate->isEnabled(), e.t.mainWindow().navigator().canOpen(FileId::Spell));
     }
     for (const char* name : {"cmdEditHitMsg", "cmdEditReadMsg", "cmdEditMissMsg", "cmdEditDestructMsg"})
         QVERIFY2(e.button(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(!e.t.mainWindow().navigator().canOpen(FileId::Spell));
-    QVERIFY(!e.t.mainWindow().navigator().open(FileId::Spell, 1));
+    // A navigator that knows no editor opens nothing.
+    Navigator none(e.t.mainWindow());
+    QVERIFY(!none.canOpen(FileId::Spell));
+    QVERIFY(!none.open(FileId::Spell, 1));
     QVERIFY(e.messages().empty());
 }
 

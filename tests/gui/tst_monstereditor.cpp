@@ -459,7 +459,8 @@ void TstMonsterEditor::jumps()
     MainWindow& mw = e.t.mainWindow();
     // Without a Textblock editor its jump buttons are disabled.
     e.open();
-    QVERIFY(!e.get<QPushButton>(QStringLiteral("cmdEditGreetTxt"))->isEnabled());
+    QCOMPARE(e.get<QPushButton>(QStringLiteral("cmdEditGreetTxt"))->isEnabled(),
+             mw.navigator().canOpen(FileId::Textblock));
     QVERIFY(e.get<QPushButton>(QStringLiteral("cmdEditWeapon"))->isEnabled());
     QVERIFY(mw.closeWindow(QStringLiteral("frmMonster")));
 

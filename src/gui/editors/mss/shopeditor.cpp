@@ -5,6 +5,7 @@
 #include "core/records/shopchoices.h"
 #include "core/records/shownrewrite.h"
 #include "gui/editors/form/choicelists.h"
+#include "gui/editors/mss/frames.h"
 #include "gui/editors/mss/numberbox.h"
 #include "gui/editors/mss/references.h"
 
@@ -79,14 +80,6 @@ std::vector<std::string> shopStoreOrder()
             order.push_back(at(f, i));
     order.emplace_back("Class Limit");
     return order;
-}
-
-QGroupBox* frameNamed(QWidget& owner, const char* title)
-{
-    for (QGroupBox* box : owner.findChildren<QGroupBox*>())
-        if (box->title() == str(title))
-            return box;
-    return nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/choicelists.h"
 #include "gui/editors/form/typinglimit.h"
+#include "gui/editors/mss/frames.h"
 #include "gui/editors/mss/references.h"
 
 #include <QGridLayout>
@@ -54,15 +55,12 @@ FormTable spellForm()
         text("Name", "txtName", "Name", 29).width(26),
         text("Short Name", "txtShortName", "Short Name", 4).width(5).next(),
         number("#", "txtNumber", "Number", 4).conv(ShownAs::Unsigned16).width(5).readOnly().next(),
-        text("Decription Line 1", "txtDescA", "Desc 1", 50).width(40).spans(3),
-        text("Description Line 2", "txtDescB", "Desc 2", 50).width(40).spans(3),
+        text("Decription Line 1", "txtDescA", "Desc 1", 50).wide().spans(3),
+        text("Description Line 2", "txtDescB", "Desc 2", 50).wide().spans(3),
 
         choice("Spell Type", "cmbSpellType", "Spell Type", choices(spellchoices::spellTypes()))
             .in({}, general),
-        choice("Target", "cmbTarget", "Target", choices(spellchoices::targets()))
-            .spans(2)
-            .next()
-            .in({}, general),
+        choice("Target", "cmbTarget", "Target", choices(spellchoices::targets())).next().in({}, general),
         choice("Magery", "cmbMageryA", "Magery A", choices(spellchoices::magery())).in({}, general),
         number("", "txtMageryB", "Magery B").next().in({}, general),
         choice("Type of Attack", "cmbTypeOfAttack", "Attack Type", choices(spellchoices::attackTypes()))
@@ -83,20 +81,20 @@ FormTable spellForm()
         refs::message(str("Cast Msg A"), str("cmdEditMsgA"), str("txtCastMsgA"), str("txtCastADisplay"),
                       "Cast MSG A", 1)
             .limit(5)
-            .spans(4)
+            .spans(3)
             .in({}, general),
         refs::message(str("Cast Msg B"), str("cmdEditMsgB"), str("txtCastMsgB"), str("txtCastBDisplay"),
                       "Cast MSG B", 1)
             .limit(5)
-            .spans(4)
+            .spans(3)
             .in({}, general),
         number("Req .Level", "txtLevel", "Level").in({}, general),
         number("Energy", "txtEnergy", "Energy").next().in({}, general),
         number("Mana", "txtMana", "Mana").next().in({}, general),
-        number("Difficulty", "txtDifficulty", "Difficulty").next().in({}, general),
-        number("unknowns", "txtUNDEFINED01", "UNDEFINED01").in({}, general),
+        number("Difficulty", "txtDifficulty", "Difficulty").in({}, general),
+        number("unknowns", "txtUNDEFINED01", "UNDEFINED01").next().in({}, general),
         number("", "txtUNDEFINED02", "UNDEFINED02").next().in({}, general),
-        number("LVL Increase Cap", "txtLevelCap", "Level Cap").next().in({}, general),
+        number("LVL Increase Cap", "txtLevelCap", "Level Cap").in({}, general),
         // The row the column captions go in.
         label("").in({}, general),
     };
@@ -148,14 +146,6 @@ std::vector<std::string> spellStoreOrder()
                           "LVLS Dur Increase", "Dur Increase"})
         order.emplace_back(f);
     return order;
-}
-
-QGroupBox* frameNamed(QWidget& owner, const char* title)
-{
-    for (QGroupBox* box : owner.findChildren<QGroupBox*>())
-        if (box->title() == str(title))
-            return box;
-    return nullptr;
 }
 
 } // namespace
