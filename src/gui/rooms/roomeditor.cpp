@@ -133,7 +133,7 @@ QWidget* RoomEditor::buildButtons()
     column->addSpacing(6);
     button("cmdNext", QStringLiteral("&Next"), [this] { m_session.base().next(); });
     button("cmdPrevious", QStringLiteral("&Previous"), [this] { m_session.base().previous(); });
-    button("cmdFirst", QStringLiteral("&First"), [this] { m_session.base().first(); });
+    button("cmdFirst", QStringLiteral("Fi&rst"), [this] { m_session.base().first(); });
     button("cmdLast", QStringLiteral("&Last"), [this] { m_session.base().last(); });
     column->addSpacing(6);
     button("cmdInsert", QStringLiteral("Add / &Insert"), [this] { m_session.insert(); });

@@ -284,11 +284,11 @@ QString quantitiesNote()
 
 void wrapRoomNotes(QWidget& window)
 {
+    // The quantities note fits its line; the monsters note wraps beside its boxes.
     for (QLabel* note : window.findChildren<QLabel*>())
-        if (note->text() == currentMonstersNote() || note->text() == quantitiesNote()) {
+        if (note->text() == currentMonstersNote()) {
             note->setWordWrap(true);
-            if (note->text() == currentMonstersNote())
-                note->setMaximumWidth(360);
+            note->setMaximumWidth(360);
         }
 }
 
