@@ -102,10 +102,11 @@ RoomEditorHost* MapView::roomHost() const
 void MapView::buildMap()
 {
     RoomEditorHost* host = roomHost();
+    // The picture is drawn once the build is done, so the window stays
+    // shown meanwhile (hiding and showing it again costs more than a build
+    // of a full map); the main window is off so that no click starts
+    // another build in the middle of this one.
     QWidget* frame = parentWidget();
-    const bool wasVisible = frame && frame->isVisible();
-    if (frame)
-        frame->hide();
     m_main.setEnabled(false);
     m_hidden = false;
     m_hide->setText(tr("Hide &Unused Blocks"));
@@ -128,11 +129,8 @@ void MapView::buildMap()
     m_main.setEnabled(true);
     m_canvas->showGrid(m_grid);
     adjustSize();
-    if (frame) {
+    if (frame)
         frame->adjustSize();
-        if (wasVisible)
-            frame->show();
-    }
 }
 
 void MapView::showEvent(QShowEvent* event)
