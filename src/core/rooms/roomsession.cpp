@@ -109,6 +109,20 @@ bool RoomSession::gotoRoom()
     return shown;
 }
 
+bool RoomSession::showStored(std::int32_t map, std::int32_t room)
+{
+    bool shown = false;
+    guarded(m_game.prompter(), [&] {
+        if (const int st = fetch(roomKey(map, room)); st != status::Ok) {
+            report(GotoFailure, st);
+            return;
+        }
+        m_base.display();
+        shown = true;
+    });
+    return shown;
+}
+
 bool RoomSession::step(int delta)
 {
     bool shown = false;

@@ -33,6 +33,9 @@ class RoomSession {
 
     // Goto on the goto boxes; true when the room was shown.
     bool gotoRoom();
+    // Shows the stored room of that key without saving the shown one first
+    // (its boxes may hold exits another window has just rewritten).
+    bool showStored(std::int32_t map, std::int32_t room);
     // The room numbered one above or below the shown one, on its map.
     bool step(int delta);
     // Insert: the shown room, as just saved, under a new key with the name

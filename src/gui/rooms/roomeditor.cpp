@@ -261,6 +261,15 @@ bool RoomEditor::gotoRoom(int map, int room)
     return moved;
 }
 
+bool RoomEditor::showStoredRoom(int map, int room)
+{
+    setShownText(m_gotoMap, QString::number(map));
+    setShownText(m_gotoRoom, QString::number(room));
+    const bool shown = m_session.showStored(map, room);
+    loadExits();
+    return shown;
+}
+
 void RoomEditor::setMapEditorOpen(bool open)
 {
     m_mapEditorOpen = open;

@@ -49,6 +49,7 @@ class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
     bool isRoomShown() const override { return m_session.recordShown(); }
     bool saveShownRoom() override;
     bool gotoRoom(int map, int room) override;
+    bool showStoredRoom(int map, int room) override;
     void setMapEditorOpen(bool open) override;
     bool mapEditorOpen() const override { return m_mapEditorOpen; }
 
