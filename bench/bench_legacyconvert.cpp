@@ -117,6 +117,23 @@ void BM_ConvertLegacyRoomFile(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertLegacyRoomFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The reading part of a conversion alone: the file read and walked.
+void BM_ReadLegacyRoomFile(benchmark::State& state)
+{
+    RoomFile& f = roomFile();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+        readWholeFile(f.dat, bytes, problem);
+        LegacyDatReader reader(bytes);
+        std::int64_t n = 0;
+        reader.readHeader();
+        reader.readRecords([&](const LegacyRecord&) { return ++n > 0; });
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ReadLegacyRoomFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Baseline: the same schema, the same rows and key values, in one transaction.
 void BM_RawSqliteInsertRooms(benchmark::State& state)
 {
