@@ -161,15 +161,18 @@ void BM_RawSqliteInsertRooms(benchmark::State& state)
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+        std::size_t inserted = 0;
         for (std::size_t i = 0; i < f.rows.size(); ++i) {
             sqlite3_bind_int64(s, 1, static_cast<std::int64_t>(i + 1));
             sqlite3_bind_blob(s, 2, f.rows[i].data(), static_cast<int>(f.rows[i].size()), SQLITE_STATIC);
             int param = 3;
             for (const auto& v : values[i])
                 sqlite::bindValue(s, param++, v);
-            sqlite3_step(s);
+            inserted += sqlite3_step(s) == SQLITE_DONE ? 1 : 0;
             sqlite3_reset(s);
         }
+        if (inserted != f.rows.size())
+            state.SkipWithError("the baseline did not insert every row");
         sqlite3_finalize(s);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(h);
