@@ -134,6 +134,17 @@ void BM_ReadLegacyRoomFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLegacyRoomFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The key columns of every room, as a conversion computes them.
+void BM_RoomKeyColumns(benchmark::State& state)
+{
+    RoomFile& f = roomFile();
+    for (auto _ : state)
+        for (const auto& row : f.rows)
+            for (const auto& k : f.keys)
+                benchmark::DoNotOptimize(k.columnValue(row.data(), nullptr));
+}
+BENCHMARK(BM_RoomKeyColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Baseline: the same schema, the same rows and key values, in one transaction.
 void BM_RawSqliteInsertRooms(benchmark::State& state)
 {
