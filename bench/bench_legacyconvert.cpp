@@ -117,6 +117,34 @@ void BM_ConvertLegacyRoomFile(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertLegacyRoomFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The reading part of a conversion alone: the file read and walked.
+void BM_ReadLegacyRoomFile(benchmark::State& state)
+{
+    RoomFile& f = roomFile();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+        readWholeFile(f.dat, bytes, problem);
+        LegacyDatReader reader(bytes);
+        std::int64_t n = 0;
+        reader.readHeader();
+        reader.readRecords([&](const LegacyRecord&) { return ++n > 0; });
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ReadLegacyRoomFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The key columns of every room, as a conversion computes them.
+void BM_RoomKeyColumns(benchmark::State& state)
+{
+    RoomFile& f = roomFile();
+    for (auto _ : state)
+        for (const auto& row : f.rows)
+            for (const auto& k : f.keys)
+                benchmark::DoNotOptimize(k.columnValue(row.data(), nullptr));
+}
+BENCHMARK(BM_RoomKeyColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Baseline: the same schema, the same rows and key values, in one transaction.
 void BM_RawSqliteInsertRooms(benchmark::State& state)
 {
@@ -144,15 +172,18 @@ void BM_RawSqliteInsertRooms(benchmark::State& state)
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+        std::size_t inserted = 0;
         for (std::size_t i = 0; i < f.rows.size(); ++i) {
             sqlite3_bind_int64(s, 1, static_cast<std::int64_t>(i + 1));
             sqlite3_bind_blob(s, 2, f.rows[i].data(), static_cast<int>(f.rows[i].size()), SQLITE_STATIC);
             int param = 3;
             for (const auto& v : values[i])
                 sqlite::bindValue(s, param++, v);
-            sqlite3_step(s);
+            inserted += sqlite3_step(s) == SQLITE_DONE ? 1 : 0;
             sqlite3_reset(s);
         }
+        if (inserted != f.rows.size())
+            state.SkipWithError("the baseline did not insert every row");
         sqlite3_finalize(s);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(h);

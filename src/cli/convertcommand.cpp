@@ -1,6 +1,6 @@
 // convert: legacy Btrieve files into the host's game files; stat of a legacy file.
-#include "cli/commands.h"
 #include "cli/convertcommand.h"
+#include "cli/commands.h"
 
 #include "core/legacy/legacyconvert.h"
 #include "core/legacy/legacydat.h"
@@ -42,9 +42,9 @@ int keyCount(const LegacyDatHeader& h)
 void printKeys(const LegacyDatHeader& h)
 {
     for (const auto& s : h.segments)
-        std::cout << "  key " << s.number << " segment " << s.segment << ": offset " << s.offset << ", length "
-                  << s.length << ", flags " << flagsText(s.attributes) << ", type " << s.dataType << ", null value "
-                  << s.nullValue << "\n";
+        std::cout << "  key " << s.number << " segment " << s.segment << ": offset " << s.offset
+                  << ", length " << s.length << ", flags " << flagsText(s.attributes) << ", type "
+                  << s.dataType << ", null value " << s.nullValue << "\n";
     if (!h.acsName.empty() || !h.acs.empty())
         std::cout << "  collating sequence: \"" << h.acsName << "\"\n";
 }
@@ -144,18 +144,20 @@ bool statLegacyFile(const Options& opts, int& exitCode)
         for (std::size_t i = 0; i < h.segments.size(); ++i) {
             const auto& s = h.segments[i];
             std::cout << (i ? ", " : "") << "{\"key\": " << s.number << ", \"segment\": " << s.segment
-                      << ", \"offset\": " << s.offset << ", \"length\": " << s.length << ", \"flags\": " << s.attributes
-                      << ", \"type\": " << s.dataType << ", \"null_value\": " << s.nullValue << "}";
+                      << ", \"offset\": " << s.offset << ", \"length\": " << s.length
+                      << ", \"flags\": " << s.attributes << ", \"type\": " << s.dataType
+                      << ", \"null_value\": " << s.nullValue << "}";
         }
         std::cout << "]}\n";
     } else {
-        std::cout << "legacy file: " << dat.string() << " (Btrieve version " << h.version << ", not converted)\n"
+        std::cout << "legacy file: " << dat.string() << " (Btrieve version " << h.version
+                  << ", not converted)\n"
                   << "record length: " << h.recordLength << (h.variableLength ? " (variable)" : "")
                   << "\npage size: " << h.pageLength << "\nrecord count: " << records << "\n";
         for (const auto& s : h.segments)
-            std::cout << "key " << s.number << " segment " << s.segment << ": offset " << s.offset << ", length "
-                      << s.length << ", flags " << flagsText(s.attributes) << ", type " << s.dataType
-                      << ", null value " << s.nullValue << "\n";
+            std::cout << "key " << s.number << " segment " << s.segment << ": offset " << s.offset
+                      << ", length " << s.length << ", flags " << flagsText(s.attributes) << ", type "
+                      << s.dataType << ", null value " << s.nullValue << "\n";
         for (const auto& note : h.notes)
             std::cout << "note: " << note << "\n";
     }

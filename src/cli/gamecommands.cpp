@@ -1,6 +1,6 @@
 // demo, check, dump and stat.
-#include "cli/convertcommand.h"
 #include "cli/commands.h"
+#include "cli/convertcommand.h"
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"

@@ -3,9 +3,9 @@
 #include "core/game/gamefilekeys.h"
 #include "core/legacy/legacyconvert.h"
 #include "core/legacy/legacydat.h"
+#include "core/settings/settings.h"
 #include "core/storage/keydefinition.h"
 #include "core/storage/status.h"
-#include "core/settings/settings.h"
 #include "support/legacydatwriter.h"
 #include "support/scriptedprompter.h"
 #include "testsupport.h"
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +53,8 @@ Bytes record(int i, int variableBytes = 0)
 std::vector<KeySegment> segments()
 {
     return {
-        {0, 0, keyflag::Duplicates | keyflag::Modifiable | keyflag::UsesAcs | keyflag::Extended, keytype::String, 0, 16,
-         0},
+        {0, 0, keyflag::Duplicates | keyflag::Modifiable | keyflag::UsesAcs | keyflag::Extended,
+         keytype::String, 0, 16, 0},
         {1, 0, keyflag::Extended, keytype::Integer, 16, 4, 0},
         {2, 0, keyflag::Extended | keyflag::Segmented, keytype::Unsigned, 20, 4, 0},
         {2, 1, keyflag::Extended, keytype::Unsigned, 24, 4, 0},
@@ -101,9 +101,9 @@ bool sameSegments(const std::vector<KeySegment>& a, const std::vector<KeySegment
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].number != b[i].number || a[i].segment != b[i].segment || a[i].attributes != b[i].attributes ||
-            a[i].dataType != b[i].dataType || a[i].offset != b[i].offset || a[i].length != b[i].length ||
-            a[i].nullValue != b[i].nullValue)
+        if (a[i].number != b[i].number || a[i].segment != b[i].segment ||
+            a[i].attributes != b[i].attributes || a[i].dataType != b[i].dataType ||
+            a[i].offset != b[i].offset || a[i].length != b[i].length || a[i].nullValue != b[i].nullValue)
             return false;
     return true;
 }
@@ -140,56 +140,54 @@ TEST_P(LegacyLayout, ReadsBackEveryRecordAndKeyDefinition)
     EXPECT_TRUE(got.header.notes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Both, LegacyLayout,
-    ::testing::Values(
-        LayoutCase{"v5_fixed", [] { return spec(5, 60); }},
-        LayoutCase{"v6_fixed", [] { return spec(6, 60); }},
-        LayoutCase{"v5_deleted_slots",
-                   [] {
-                       auto s = spec(5, 60);
-                       s.holes = {0, 3, 4, 30, 61};
-                       return s;
-                   }},
-        LayoutCase{"v6_free_slots_anywhere",
-                   [] {
-                       auto s = spec(6, 60);
-                       s.holes = {0, 2, 21, 22, 23, 50};
-                       return s;
-                   }},
-        LayoutCase{"v6_stale_page_copy",
-                   [] {
-                       auto s = spec(6, 60);
-                       s.staleCopy = true;
-                       return s;
-                   }},
-        LayoutCase{"v5_variable", [] { return spec(5, 25, 450); }},
-        LayoutCase{"v6_variable", [] { return spec(6, 25, 450); }},
-        LayoutCase{"v6_log_key",
-                   [] {
-                       auto s = spec(6, 30);
-                       s.logKey = true;
-                       return s;
-                   }},
-        // Pages of 512 bytes: a pair of tables maps 126 pages, so 700
-        // records need six pairs; stray bytes stand before the second.
-        LayoutCase{"v6_shifted_pat_pair",
-                   [] {
-                       auto s = spec(6, 700);
-                       s.pageLength = 512;
-                       s.shiftPair = 1;
-                       s.shiftBytes = 4096;
-                       return s;
-                   }},
-        LayoutCase{"v6_shifted_unaligned",
-                   [] {
-                       auto s = spec(6, 700);
-                       s.pageLength = 512;
-                       s.shiftPair = 3;
-                       s.shiftBytes = 1000;
-                       return s;
-                   }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
+                         ::testing::Values(LayoutCase{"v5_fixed", [] { return spec(5, 60); }},
+                                           LayoutCase{"v6_fixed", [] { return spec(6, 60); }},
+                                           LayoutCase{"v5_deleted_slots",
+                                                      [] {
+                                                          auto s = spec(5, 60);
+                                                          s.holes = {0, 3, 4, 30, 61};
+                                                          return s;
+                                                      }},
+                                           LayoutCase{"v6_free_slots_anywhere",
+                                                      [] {
+                                                          auto s = spec(6, 60);
+                                                          s.holes = {0, 2, 21, 22, 23, 50};
+                                                          return s;
+                                                      }},
+                                           LayoutCase{"v6_stale_page_copy",
+                                                      [] {
+                                                          auto s = spec(6, 60);
+                                                          s.staleCopy = true;
+                                                          return s;
+                                                      }},
+                                           LayoutCase{"v5_variable", [] { return spec(5, 25, 450); }},
+                                           LayoutCase{"v6_variable", [] { return spec(6, 25, 450); }},
+                                           LayoutCase{"v6_log_key",
+                                                      [] {
+                                                          auto s = spec(6, 30);
+                                                          s.logKey = true;
+                                                          return s;
+                                                      }},
+                                           // Pages of 512 bytes: a pair of tables maps 126 pages, so 700
+                                           // records need six pairs; stray bytes stand before the second.
+                                           LayoutCase{"v6_shifted_pat_pair",
+                                                      [] {
+                                                          auto s = spec(6, 700);
+                                                          s.pageLength = 512;
+                                                          s.shiftPair = 1;
+                                                          s.shiftBytes = 4096;
+                                                          return s;
+                                                      }},
+                                           LayoutCase{"v6_shifted_unaligned",
+                                                      [] {
+                                                          auto s = spec(6, 700);
+                                                          s.pageLength = 512;
+                                                          s.shiftPair = 3;
+                                                          s.shiftBytes = 1000;
+                                                          return s;
+                                                      }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
 {
@@ -202,8 +200,9 @@ TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
     ASSERT_TRUE(got.ok) << got.problem;
     EXPECT_EQ(got.header.acsName, "UPPER");
     ASSERT_EQ(got.header.notes.size(), 1u);
-    EXPECT_EQ(got.header.notes[0], "key 1 collates by \"OTHER\", key 0 by \"UPPER\": the converted file keeps one "
-                                   "collating sequence, key 0's");
+    EXPECT_EQ(got.header.notes[0],
+              "key 1 collates by \"OTHER\", key 0 by \"UPPER\": the converted file keeps one "
+              "collating sequence, key 0's");
 }
 
 TEST(LegacyDat, AFileClaimingMoreRecordsThanItHoldsReadsWhatItHolds)
@@ -234,8 +233,14 @@ TEST_P(LegacyRefusal, SaysWhatIsWrong)
 }
 
 namespace {
-Bytes v5() { return test::writeLegacyDat(spec(5, 30)); }
-Bytes v6() { return test::writeLegacyDat(spec(6, 30)); }
+Bytes v5()
+{
+    return test::writeLegacyDat(spec(5, 30));
+}
+Bytes v6()
+{
+    return test::writeLegacyDat(spec(6, 30));
+}
 Bytes patched(Bytes b, std::size_t at, std::vector<std::uint8_t> with)
 {
     std::copy(with.begin(), with.end(), b.begin() + static_cast<long>(at));
@@ -253,21 +258,40 @@ INSTANTIATE_TEST_SUITE_P(
                         return Bytes(text.begin(), text.end());
                     },
                     "it is not a Btrieve file (its first page is not a version 5 or 6 file header)"},
-        RefusalCase{"odd_page_length", [] { return patched(v5(), 8, {0xBC, 0x02}); },
+        RefusalCase{"odd_page_length",
+                    [] {
+                        return patched(v5(), 8, {0xBC, 0x02});
+                    },
                     "its page length 700 is not a multiple of 512 (the header is damaged)"},
-        RefusalCase{"bytes_0a_set", [] { return patched(v5(), 0x0A, {1, 0}); },
+        RefusalCase{"bytes_0a_set",
+                    [] {
+                        return patched(v5(), 0x0A, {1, 0});
+                    },
                     "its header is damaged (bytes 0x0A-0x0B are not zero)"},
-        RefusalCase{"compressed", [] { return patched(v6(), 1024 + 0x106, {0x08, 0}); },
-                    "its records are compressed, which cannot be converted; copy it to an uncompressed file with "
-                    "the Btrieve utility first"},
-        RefusalCase{"needs_recovery", [] { return patched(v5(), 0x22, {0xFF, 0xFF}); },
+        RefusalCase{
+            "compressed",
+            [] {
+                return patched(v6(), 1024 + 0x106, {0x08, 0});
+            },
+            "its records are compressed, which cannot be converted; copy it to an uncompressed file with "
+            "the Btrieve utility first"},
+        RefusalCase{"needs_recovery",
+                    [] {
+                        return patched(v5(), 0x22, {0xFF, 0xFF});
+                    },
                     "Btrieve marked it as needing recovery (it was not closed properly); recover it with the "
                     "Btrieve utility first"},
         RefusalCase{"v6_key_table_count", [] { return patched(v6(), 1024 + 0x76, {2}); },
                     "its key table is damaged (2 entries for 3 keys)"},
-        RefusalCase{"key_outside_record", [] { return patched(v5(), 0x110 + 0x14, {30, 0}); },
+        RefusalCase{"key_outside_record",
+                    [] {
+                        return patched(v5(), 0x110 + 0x14, {30, 0});
+                    },
                     "key 0 segment 0 (offset 30, length 16) lies outside the record of 40 bytes"},
-        RefusalCase{"slot_too_small", [] { return patched(v5(), 0x18, {20, 0}); },
+        RefusalCase{"slot_too_small",
+                    [] {
+                        return patched(v5(), 0x18, {20, 0});
+                    },
                     "its record length 40 does not fit its slot of 20 bytes in pages of 1024 (the header is "
                     "damaged)"},
         RefusalCase{"v5_cut_short",
@@ -311,14 +335,15 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     },
                     "its deleted-record chain runs in a circle (the file is damaged)"},
-        RefusalCase{"v6_variable_fragment_unused",
-                    [] {
-                        Bytes b = test::writeLegacyDat(spec(6, 3, 100));
-                        // Page 4 (logical; physical 7) is the variable page: drop its directory.
-                        std::fill(b.end() - 64, b.end(), 0xFF);
-                        return b;
-                    },
-                    "a variable-length record points at an unused fragment 0 of page 4 (the file is damaged)"}),
+        RefusalCase{
+            "v6_variable_fragment_unused",
+            [] {
+                Bytes b = test::writeLegacyDat(spec(6, 3, 100));
+                // Page 4 (logical; physical 7) is the variable page: drop its directory.
+                std::fill(b.end() - 64, b.end(), 0xFF);
+                return b;
+            },
+            "a variable-length record points at an unused fragment 0 of page 4 (the file is damaged)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- conversion ---------------------------------------------------------------
@@ -339,7 +364,8 @@ std::vector<Row> rows(const fs::path& db)
     sqlite3* h = nullptr;
     EXPECT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(h, "SELECT id, data, key_0, key_1, key_2 FROM data_t ORDER BY id", -1, &s, nullptr),
+    EXPECT_EQ(sqlite3_prepare_v2(h, "SELECT id, data, key_0, key_1, key_2 FROM data_t ORDER BY id", -1, &s,
+                                 nullptr),
               SQLITE_OK);
     while (sqlite3_step(s) == SQLITE_ROW) {
         Row r;
@@ -576,9 +602,10 @@ TEST_F(LegacyOpen, ADatNewerThanTheGameFileIsWarnedAbout)
     fs::last_write_time(dir / "wccmsg2.dat", fs::last_write_time(dir / "WCCMSG2.DB") + std::chrono::hours(1));
     const std::string db = (dir / "WCCMSG2.DB").string();
     const std::string warning =
-        db + " is older than wccmsg2.dat beside it. MBBSEmu deletes a game file whose .DAT is newer and converts "
-             "the .DAT again, losing every change made to the game file since. Move wccmsg2.dat out of the game "
-             "folder (keep it as a backup) before the game next starts.";
+        db +
+        " is older than wccmsg2.dat beside it. MBBSEmu deletes a game file whose .DAT is newer and converts "
+        "the .DAT again, losing every change made to the game file since. Move wccmsg2.dat out of the game "
+        "folder (keep it as a backup) before the game next starts.";
     EXPECT_EQ(openGame(), std::vector<std::string>{warning});
     EXPECT_TRUE(opened);
     const auto lines = deepCheckGame(dir.folder(), "cc");
@@ -590,9 +617,10 @@ TEST_F(LegacyOpen, ADamagedDatIsShownAndLeavesNoGameFile)
     Bytes b = messageDat(5);
     b[8] = 0x11; // page length
     writeDat(b);
-    EXPECT_EQ(openGame(), std::vector<std::string>{"Could not convert " + (dir / "wccmsg2.dat").string() +
-                                                   " into WCCMSG2.DB:\r\n\r\nits page length 4113 is not a multiple "
-                                                   "of 512 (the header is damaged)"});
+    EXPECT_EQ(openGame(),
+              std::vector<std::string>{"Could not convert " + (dir / "wccmsg2.dat").string() +
+                                       " into WCCMSG2.DB:\r\n\r\nits page length 4113 is not a multiple "
+                                       "of 512 (the header is damaged)"});
     EXPECT_FALSE(opened);
     const auto questions = prompter.texts(ScriptedPrompter::Kind::Question);
     const std::string msg = "Form_Load, BOPEN, Message, Error: " + dir.folder() +

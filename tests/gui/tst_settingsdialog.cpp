@@ -104,7 +104,10 @@ struct Dialog {
     std::string read(const char* key) { return t.settings().read("Settings", key); }
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace
 
@@ -132,7 +135,8 @@ void TstSettingsDialog::showsTheStoredSettings()
     d.open();
     QCOMPARE(d.w->windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(d.w->folder() + QLatin1Char('/'), QString::fromStdString(d.t.demoFolder()));
-    QCOMPARE(d.find<QLineEdit>("txtFolder")->text() + QLatin1Char('/'), QString::fromStdString(d.t.demoFolder()));
+    QCOMPARE(d.find<QLineEdit>("txtFolder")->text() + QLatin1Char('/'),
+             QString::fromStdString(d.t.demoFolder()));
     QCOMPARE(d.find<QLineEdit>("txtDatCallLetters")->text(), QStringLiteral("cc"));
     QVERIFY(d.find<QCheckBox>("chkAutoCompile")->isChecked());
     QCOMPARE(d.find<QCheckBox>("chkAutoCompile")->text(), QStringLiteral("AutoCompile Update on exit:"));
@@ -163,7 +167,8 @@ void TstSettingsDialog::theFileListShowsGameFilesOfEitherFormat()
     Dialog d;
     const fs::path other = d.t.folder() + "other";
     fs::create_directories(other);
-    for (const char* name : {"wzzitem2.dat", "WZZROOM2.DB", "WzzMsg2.Dat", "notes.txt", "zzitem2.dat", "w.db.bak"})
+    for (const char* name :
+         {"wzzitem2.dat", "WZZROOM2.DB", "WzzMsg2.Dat", "notes.txt", "zzitem2.dat", "w.db.bak"})
         std::ofstream(other / name) << "x";
     fs::create_directories(other / "wfolder.dat");
     d.open();
@@ -266,7 +271,8 @@ void TstSettingsDialog::recreateReplacesAReadOnlyFile()
 {
     Dialog d;
     d.t.settings().write("Settings", "DatCallLetters", "zz");
-    fs::permissions(d.t.settingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(d.t.settingsFile(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     d.open();
     d.click("cmdRecreateINI");
     QCOMPARE(IniFile(d.t.settingsFile()).read("Settings", "DatCallLetters").value_or("?"), std::string("cc"));
@@ -310,13 +316,15 @@ void TstSettingsDialog::callLettersAreCheckedBeforeAnythingIsWritten()
     if (accepted) {
         QVERIFY(d.t.prompter().messages().empty());
         QVERIFY(!d.isOpen());
-        QCOMPARE(d.t.game().callLetters(), (letters.toStdString() + (letters.isEmpty() ? "cc" : "  ")).substr(0, 2));
+        QCOMPARE(d.t.game().callLetters(),
+                 (letters.toStdString() + (letters.isEmpty() ? "cc" : "  ")).substr(0, 2));
         return;
     }
     QCOMPARE(d.t.prompter().messages(),
-             std::vector<std::string>{"The call letters must be one or two characters, none of them \"/\", \"\\\", "
-                                      "\".\" or a control character: they become part of the game files' names (w "
-                                      "+ call letters + item2.dat). Nothing was saved."});
+             std::vector<std::string>{
+                 "The call letters must be one or two characters, none of them \"/\", \"\\\", "
+                 "\".\" or a control character: they become part of the game files' names (w "
+                 "+ call letters + item2.dat). Nothing was saved."});
     QCOMPARE(fileText(d.t.settingsFile()), shownBefore);
     QVERIFY(d.isOpen());
     QCOMPARE(d.t.game().callLetters(), std::string("cc"));
@@ -336,9 +344,10 @@ void TstSettingsDialog::saveStopsWhenAWindowKeepsEditsItCouldNotSave()
     d.click("cmdSave");
     flushDeletes();
     QCOMPARE(d.t.prompter().messages(),
-             std::vector<std::string>{"The settings are saved, but the game was not opened again: a window keeps "
-                                      "changes it could not save. Save or discard them there, then save the settings "
-                                      "again."});
+             std::vector<std::string>{
+                 "The settings are saved, but the game was not opened again: a window keeps "
+                 "changes it could not save. Save or discard them there, then save the settings "
+                 "again."});
     QCOMPARE(d.t.game().callLetters(), std::string("cc"));
     QCOMPARE(d.t.game().file(FileId::Item).path, d.t.demoFolder() + "wccitem2.dat");
     QVERIFY(d.t.game().isOpen(FileId::Item));
@@ -352,7 +361,8 @@ void TstSettingsDialog::screenshot()
     d.open();
     QVERIFY(QTest::qWaitForWindowExposed(d.w));
     QTest::qWait(100);
-    QVERIFY(!gvt::test::saveScreenshot(*d.t.mainWindow().mdiArea(), QStringLiteral("settingsdialog")).isEmpty());
+    QVERIFY(
+        !gvt::test::saveScreenshot(*d.t.mainWindow().mdiArea(), QStringLiteral("settingsdialog")).isEmpty());
 }
 
 QTEST_MAIN(TstSettingsDialog)

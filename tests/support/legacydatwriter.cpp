@@ -88,7 +88,8 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
     std::vector<long> slotRecord;
     for (std::size_t r = 0, s = 0; r < spec.records.size() || holes.count(static_cast<int>(s)); ++s)
         slotRecord.push_back(holes.count(static_cast<int>(s)) ? -1 : static_cast<long>(r++));
-    const std::size_t dataPages = std::max<std::size_t>(1, (slotRecord.size() + slotsPerPage - 1) / slotsPerPage);
+    const std::size_t dataPages =
+        std::max<std::size_t>(1, (slotRecord.size() + slotsPerPage - 1) / slotsPerPage);
 
     int keyCount = 0;
     for (const auto& s : spec.segments)
@@ -103,7 +104,8 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
             for (const auto& s : spec.segments)
                 uses = uses || (s.number == k && (s.attributes & 0x20));
             auto it = spec.keyAcs.find(k);
-            const LegacyAcs* acs = it != spec.keyAcs.end() ? &it->second : (spec.acs.table.empty() ? nullptr : &spec.acs);
+            const LegacyAcs* acs =
+                it != spec.keyAcs.end() ? &it->second : (spec.acs.table.empty() ? nullptr : &spec.acs);
             if (!uses || !acs)
                 continue;
             std::size_t i = 0;
@@ -154,7 +156,8 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
             Fragment f{varPages.size() - 1, static_cast<int>(varEntries.back()), varFree.back()};
             Page& vp = varPages.back();
             const std::size_t dataAt = f.offset + ((v6 || !last) ? 4 : 0);
-            std::copy(rec.begin() + static_cast<long>(recLen + done), rec.begin() + static_cast<long>(recLen + done + n),
+            std::copy(rec.begin() + static_cast<long>(recLen + done),
+                      rec.begin() + static_cast<long>(recLen + done + n),
                       vp.begin() + static_cast<long>(dataAt));
             put16(vp, pl - 2 * (static_cast<std::size_t>(f.entry) + 1),
                   static_cast<unsigned>(f.offset) | ((v6 || !last) ? 0x8000u : 0u));
@@ -185,7 +188,8 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         Page& page = data[s / slotsPerPage];
         const std::size_t at = 6 + (s % slotsPerPage) * phys;
         if (slotRecord[s] < 0) {
-            std::fill(page.begin() + static_cast<long>(at), page.begin() + static_cast<long>(at + phys), 0xA5);
+            std::fill(page.begin() + static_cast<long>(at), page.begin() + static_cast<long>(at + phys),
+                      0xA5);
             if (v6) {
                 page[at] = page[at + 1] = 0;
             } else {
@@ -271,7 +275,8 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         }
         return b;
     };
-    const auto claimed = static_cast<std::uint32_t>(static_cast<std::int64_t>(spec.records.size()) + spec.claimExtra);
+    const auto claimed =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(spec.records.size()) + spec.claimExtra);
 
     std::map<std::uint32_t, Page> physical; // physical page -> bytes
     std::vector<Page> acs(acsPages.size(), Page(pl, 0));
@@ -295,11 +300,13 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         Page f = fcr(0, claimed);
         // The deleted chain, through absolute offsets.
         const std::size_t base = firstData * pl;
-        putHilo(f, 0x10, holeOffsets.empty() ? 0xFFFFFFFFu : static_cast<std::uint32_t>(base + holeOffsets[0]));
+        putHilo(f, 0x10,
+                holeOffsets.empty() ? 0xFFFFFFFFu : static_cast<std::uint32_t>(base + holeOffsets[0]));
         for (std::size_t i = 0; i < holeOffsets.size(); ++i) {
             const std::size_t rel = holeOffsets[i];
             putHilo(data[rel / pl], rel % pl,
-                    i + 1 < holeOffsets.size() ? static_cast<std::uint32_t>(base + holeOffsets[i + 1]) : 0xFFFFFFFFu);
+                    i + 1 < holeOffsets.size() ? static_cast<std::uint32_t>(base + holeOffsets[i + 1])
+                                               : 0xFFFFFFFFu);
         }
         physical[0] = f;
         for (std::size_t i = 0; i < acs.size(); ++i)
@@ -331,7 +338,8 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
             stale[5] = 0x80;
             for (std::size_t s = 0; s < slotsPerPage; ++s) {
                 const std::size_t at = 6 + s * phys;
-                std::fill(stale.begin() + static_cast<long>(at), stale.begin() + static_cast<long>(at + phys), 'S');
+                std::fill(stale.begin() + static_cast<long>(at), stale.begin() + static_cast<long>(at + phys),
+                          'S');
                 stale[at] = 0;
                 stale[at + 1] = 7;
             }
@@ -382,11 +390,12 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
     const std::uint32_t lastPhysical = physical.rbegin()->first;
     const bool shifted = v6 && spec.shiftPair >= 0;
     const std::size_t shiftAt = shifted ? (2 + static_cast<std::size_t>(spec.shiftPair) * (pl / 4)) : 0;
-    const std::size_t shift = shifted && shiftAt <= lastPhysical ? static_cast<std::size_t>(spec.shiftBytes) : 0;
+    const std::size_t shift =
+        shifted && shiftAt <= lastPhysical ? static_cast<std::size_t>(spec.shiftBytes) : 0;
     std::vector<std::uint8_t> out((lastPhysical + 1) * pl + shift, 0);
     if (shift)
-        std::fill(out.begin() + static_cast<long>(shiftAt * pl), out.begin() + static_cast<long>(shiftAt * pl + shift),
-                  0xCC);
+        std::fill(out.begin() + static_cast<long>(shiftAt * pl),
+                  out.begin() + static_cast<long>(shiftAt * pl + shift), 0xCC);
     for (const auto& [p, bytes] : physical) {
         const std::size_t at = p * pl + (shift && p >= shiftAt ? shift : 0);
         std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(at));

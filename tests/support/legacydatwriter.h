@@ -14,7 +14,7 @@
 namespace gvt::test {
 
 struct LegacyAcs {
-    std::string name; // up to 8 characters
+    std::string name;                // up to 8 characters
     std::vector<std::uint8_t> table; // 256 bytes
 };
 

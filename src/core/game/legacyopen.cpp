@@ -57,14 +57,16 @@ void prepareLegacyGameFile(const std::string& path, Prompter& prompter)
         prompter.progressClose();
     }
     if (!report.ok) {
-        prompter.message("Could not convert " + dat.string() + " into " + dbName + ":\r\n\r\n" + report.reason,
+        prompter.message("Could not convert " + dat.string() + " into " + dbName + ":\r\n\r\n" +
+                             report.reason,
                          MessageIcon::Critical);
         return;
     }
     if (report.skipped.empty())
         return;
-    std::string text = "Converted " + dat.string() + " into " + dbName + ": " + std::to_string(report.converted) +
-                       " records; " + std::to_string(report.skipped.size()) + " skipped:\r\n";
+    std::string text = "Converted " + dat.string() + " into " + dbName + ": " +
+                       std::to_string(report.converted) + " records; " +
+                       std::to_string(report.skipped.size()) + " skipped:\r\n";
     for (std::size_t i = 0; i < report.skipped.size() && i < SkippedShown; ++i)
         text += "\r\n" + report.skipped[i];
     if (report.skipped.size() > SkippedShown)

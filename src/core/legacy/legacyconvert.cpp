@@ -111,7 +111,8 @@ std::string newerLegacyWarning(const std::string& gamePath)
     return db.string() + " is older than " + dat.filename().string() +
            " beside it. MBBSEmu deletes a game file whose .DAT is newer and converts the .DAT again, losing "
            "every change made to the game file since. Move " +
-           dat.filename().string() + " out of the game folder (keep it as a backup) before the game next starts.";
+           dat.filename().string() +
+           " out of the game folder (keep it as a backup) before the game next starts.";
 }
 
 ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
@@ -171,12 +172,13 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
         return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
     {
         Stmt meta;
-        if (sqlite3_prepare_v2(db, "UPDATE metadata_t SET physical_record_length = ?, acs_name = ?, acs = ?", -1,
-                               &meta.s, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "UPDATE metadata_t SET physical_record_length = ?, acs_name = ?, acs = ?",
+                               -1, &meta.s, nullptr) != SQLITE_OK)
             return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
         sqlite3_bind_int(meta.s, 1, h.physicalRecordLength);
         if (h.acs.size() == 256) {
-            sqlite3_bind_text(meta.s, 2, h.acsName.data(), static_cast<int>(h.acsName.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(meta.s, 2, h.acsName.data(), static_cast<int>(h.acsName.size()),
+                              SQLITE_TRANSIENT);
             sqlite3_bind_blob(meta.s, 3, h.acs.data(), 256, SQLITE_TRANSIENT);
         }
         if (sqlite3_step(meta.s) != SQLITE_DONE)
@@ -214,11 +216,11 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
             }
             if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
                 const int key = keyInMessage(sqlite3_errmsg(db));
-                report.skipped.push_back("record " + std::to_string(position) + " (at " + hex(rec.fileOffset) +
-                                         "): " +
-                                         (key >= 0 ? "its key " + std::to_string(key) + " repeats an earlier record's"
-                                                   : std::string("the new file refused it")) +
-                                         "; skipped");
+                report.skipped.push_back(
+                    "record " + std::to_string(position) + " (at " + hex(rec.fileOffset) + "): " +
+                    (key >= 0 ? "its key " + std::to_string(key) + " repeats an earlier record's"
+                              : std::string("the new file refused it")) +
+                    "; skipped");
                 return true;
             }
             writeError = sqlite3_errmsg(db);
@@ -241,10 +243,12 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
     db = nullptr;
     // Another program may have made the file meanwhile; it is not replaced.
     if (fs::exists(fs::symlink_status(dbPath, ec)))
-        return abandon(dbPath.filename().string() + " appeared beside it during the conversion; it was left as it is");
+        return abandon(dbPath.filename().string() +
+                       " appeared beside it during the conversion; it was left as it is");
     fs::rename(tmp, dbPath, ec);
     if (ec)
-        return abandon("the new file could not be renamed to " + dbPath.filename().string() + ": " + ec.message());
+        return abandon("the new file could not be renamed to " + dbPath.filename().string() + ": " +
+                       ec.message());
     report.ok = true;
     return report;
 }

@@ -27,7 +27,10 @@ std::string hex(std::int64_t v)
     return buf;
 }
 
-std::string n(std::int64_t v) { return std::to_string(v); }
+std::string n(std::int64_t v)
+{
+    return std::to_string(v);
+}
 
 std::string typeName(int type)
 {
@@ -125,8 +128,8 @@ bool LegacyDatReader::readHeader()
     m_header.logKey = u8(f + 0x10C) == 1;
     m_deleted = hilo(f + 0x10);
 
-    const int overhead = (m_header.version == 6 ? 2 : 0) + (m_header.variableLength ? 4 : 0) +
-                         (m_header.logKey ? 8 : 0);
+    const int overhead =
+        (m_header.version == 6 ? 2 : 0) + (m_header.variableLength ? 4 : 0) + (m_header.logKey ? 8 : 0);
     if (m_header.recordLength < 1)
         return fail("its record length is 0 (the header is damaged)");
     if (m_header.physicalRecordLength < m_header.recordLength + overhead ||
@@ -155,16 +158,16 @@ bool LegacyDatReader::readSegment(std::int64_t at, int key, int segment, KeySegm
     out.number = key;
     out.segment = segment;
     out.attributes = flags;
-    out.dataType = (flags & keyflag::Extended) ? u8(at + 0x1C)
-                                               : ((flags & keyflag::OldBinary) ? keytype::OldBinaryType
-                                                                               : keytype::OldAscii);
+    out.dataType = (flags & keyflag::Extended)
+                       ? u8(at + 0x1C)
+                       : ((flags & keyflag::OldBinary) ? keytype::OldBinaryType : keytype::OldAscii);
     out.offset = offset;
     out.length = length;
     out.nullValue = u8(at + 0x1D);
     acsPage = (u8(at + 0x19) << 16) | static_cast<int>(u16(at + 0x1A));
     if (length < 1 || offset < 0 || offset + length > m_header.recordLength)
-        return fail("key " + n(key) + " segment " + n(segment) + " (offset " + n(offset) + ", length " + n(length) +
-                    ") lies outside the record of " + n(m_header.recordLength) + " bytes");
+        return fail("key " + n(key) + " segment " + n(segment) + " (offset " + n(offset) + ", length " +
+                    n(length) + ") lies outside the record of " + n(m_header.recordLength) + " bytes");
     return true;
 }
 
@@ -200,7 +203,8 @@ bool LegacyDatReader::readKeys(std::int64_t f)
         int firstAcsPage = 0;
         for (int segment = 0;; ++segment) {
             if (static_cast<std::int64_t>(m_header.segments.size() + segments.size()) >= MaxKeySegments)
-                return fail("its keys have more than " + n(MaxKeySegments) + " segments (the header is damaged)");
+                return fail("its keys have more than " + n(MaxKeySegments) +
+                            " segments (the header is damaged)");
             KeySegment s;
             int acsPage = 0;
             if (!readSegment(at, key, segment, s, acsPage))
@@ -216,8 +220,9 @@ bool LegacyDatReader::readKeys(std::int64_t f)
         KeyDefinition::build(segments, &error);
         if (!error.empty())
             return fail("key " + n(key) + " cannot be used: " + error);
-        bool usesAcs = std::any_of(segments.begin(), segments.end(),
-                                   [](const KeySegment& s) { return (s.attributes & keyflag::UsesAcs) != 0; });
+        bool usesAcs = std::any_of(segments.begin(), segments.end(), [](const KeySegment& s) {
+            return (s.attributes & keyflag::UsesAcs) != 0;
+        });
         m_header.segments.insert(m_header.segments.end(), segments.begin(), segments.end());
         if (m_header.version == 6 && usesAcs && firstAcsPage != 0 && firstAcsPage != 0xFFFFFF) {
             std::int64_t off = 0;
@@ -261,7 +266,8 @@ bool LegacyDatReader::findPatPair(int pair, PatPair& out)
     const std::int64_t prevShift = m_pats.empty() ? 0 : m_pats.back().shift;
     const std::int64_t expected = out.physicalPage * pl + prevShift;
     auto isCopy = [&](std::int64_t at) {
-        return have(at, pl) && u8(at) == 'P' && u8(at + 1) == 'P' && u16(at + 2) == static_cast<unsigned>(pair + 1);
+        return have(at, pl) && u8(at) == 'P' && u8(at + 1) == 'P' &&
+               u16(at + 2) == static_cast<unsigned>(pair + 1);
     };
     std::int64_t found = -1;
     if (isCopy(expected) || isCopy(expected + pl)) {
@@ -322,8 +328,9 @@ bool LegacyDatReader::physicalOffset(std::int64_t physical, std::int64_t& offset
         }
     offset = physical * pl + shift;
     if (physical < 2 || !have(offset, pl))
-        return fail("page " + n(physical) + " lies " + (physical < 2 ? "on the header" : "past the end of the file") +
-                    " (the file is " + (physical < 2 ? "damaged" : "cut short") + ")");
+        return fail("page " + n(physical) + " lies " +
+                    (physical < 2 ? "on the header" : "past the end of the file") + " (the file is " +
+                    (physical < 2 ? "damaged" : "cut short") + ")");
     return true;
 }
 
@@ -416,7 +423,8 @@ bool LegacyDatReader::readRecords6(const std::function<bool(const LegacyRecord&)
         std::int64_t off = 0;
         if (!physicalOffset(physical, off))
             return false;
-        const std::int64_t named = (static_cast<std::int64_t>(u8(off)) << 16) | (u8(off + 3) << 8) | u8(off + 2);
+        const std::int64_t named =
+            (static_cast<std::int64_t>(u8(off)) << 16) | (u8(off + 3) << 8) | u8(off + 2);
         if (named != logical || u8(off + 1) != 'D' || !(u8(off + 5) & 0x80))
             return fail("data page " + n(logical) + " (physical page " + n(physical) +
                         ") does not hold that page (the file is damaged)");
@@ -444,7 +452,8 @@ bool LegacyDatReader::readVariable(std::int64_t pointerAt, std::vector<std::uint
     std::set<std::pair<std::int64_t, int>> seen;
     std::int64_t ptr = pointerAt;
     for (;;) {
-        const std::int64_t page = (static_cast<std::int64_t>(u8(ptr)) << 16) | (u8(ptr + 2) << 8) | u8(ptr + 1);
+        const std::int64_t page =
+            (static_cast<std::int64_t>(u8(ptr)) << 16) | (u8(ptr + 2) << 8) | u8(ptr + 1);
         const int fragment = u8(ptr + 3);
         if (page == 0xFFFFFF && fragment == 0xFF)
             return true;

@@ -7,8 +7,9 @@ namespace gvt {
 // The settings dialog.
 void registerSettingsWindows(MainWindow& window)
 {
-    window.registerWindow(QStringLiteral("frmSettings"),
-                          [](Game& game, MainWindow& main) -> QWidget* { return new SettingsWindow(game, main); });
+    window.registerWindow(QStringLiteral("frmSettings"), [](Game& game, MainWindow& main) -> QWidget* {
+        return new SettingsWindow(game, main);
+    });
 }
 
 } // namespace gvt

@@ -53,7 +53,8 @@ SettingsWindow::SettingsWindow(Game& game, MainWindow& main, QWidget* parent)
 
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("txtFolder"));
-    m_path->setToolTip(QStringLiteral("The folder of the game files; type a path and press Enter, or pick it below"));
+    m_path->setToolTip(
+        QStringLiteral("The folder of the game files; type a path and press Enter, or pick it below"));
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QDir::rootPath());
@@ -124,7 +125,8 @@ SettingsWindow::SettingsWindow(Game& game, MainWindow& main, QWidget* parent)
                     setFolder(m_model->filePath(current));
             });
     // The folder model fills in as folders are read: keep the chosen one in view.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString&) { showFolderInTree(); });
+    connect(m_model, &QFileSystemModel::directoryLoaded, this,
+            [this](const QString&) { showFolderInTree(); });
     connect(m_path, &QLineEdit::returnPressed, this, [this] {
         if (!setFolder(m_path->text()))
             m_path->setText(QDir::toNativeSeparators(m_folder));
@@ -165,18 +167,20 @@ QString SettingsWindow::callLettersProblem(const QString& letters)
 {
     bool bad = letters.size() > 2 || letters.toUtf8().size() > 2;
     for (const QChar c : letters)
-        bad = bad || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') || c.unicode() < 32 ||
-              c.unicode() == 127;
+        bad = bad || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') ||
+              c.unicode() < 32 || c.unicode() == 127;
     if (!bad)
         return {};
-    return QStringLiteral("The call letters must be one or two characters, none of them \"/\", \"\\\", \".\" or a "
-                          "control character: they become part of the game files' names (w + call letters + "
-                          "item2.dat). Nothing was saved.");
+    return QStringLiteral(
+        "The call letters must be one or two characters, none of them \"/\", \"\\\", \".\" or a "
+        "control character: they become part of the game files' names (w + call letters + "
+        "item2.dat). Nothing was saved.");
 }
 
 bool SettingsWindow::setFolder(const QString& path)
 {
-    const QString clean = withoutTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(path.trimmed())));
+    const QString clean =
+        withoutTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(path.trimmed())));
     if (clean.isEmpty() || !QDir(clean).exists())
         return false;
     if (clean == m_folder)
@@ -243,12 +247,14 @@ void SettingsWindow::save()
         m_letters->setFocus();
         return;
     }
-    const std::string folder = (m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/')).toStdString();
+    const std::string folder =
+        (m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/')).toStdString();
     if (folder.size() > IniFile::MaxValueLength) {
-        prompter.message("The folder's path is longer than the " + std::to_string(IniFile::MaxValueLength) +
-                             " characters the settings file keeps; choose a folder with a shorter path. Nothing "
-                             "was saved.",
-                         MessageIcon::Warning);
+        prompter.message(
+            "The folder's path is longer than the " + std::to_string(IniFile::MaxValueLength) +
+                " characters the settings file keeps; choose a folder with a shorter path. Nothing "
+                "was saved.",
+            MessageIcon::Warning);
         return;
     }
     Settings& settings = m_game.settings();
@@ -258,9 +264,10 @@ void SettingsWindow::save()
     // The re-open closes this window too: nothing of it is touched after.
     MainWindow& main = m_main;
     if (!main.reopenGame())
-        prompter.message("The settings are saved, but the game was not opened again: a window keeps changes it "
-                         "could not save. Save or discard them there, then save the settings again.",
-                         MessageIcon::Warning);
+        prompter.message(
+            "The settings are saved, but the game was not opened again: a window keeps changes it "
+            "could not save. Save or discard them there, then save the settings again.",
+            MessageIcon::Warning);
 }
 
 void SettingsWindow::recreate()
