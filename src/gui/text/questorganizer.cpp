@@ -127,14 +127,14 @@ QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
     m_number = value("lblTextNum");
     m_part = value("lblPartNum");
     m_link = value("lblLinksTo");
-    QPushButton* edit = button("cmdEdit", QStringLiteral("&Edit"));
+    QPushButton* edit = button("cmdEdit", QStringLiteral("E&dit"));
     QPushButton* editLink = button("cmdEditLink2", QStringLiteral("Edit"));
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("txtDescription"));
     m_description->setReadOnly(true);
     m_description->setFixedWidth(260);
     QPushButton* reload = button("cmdReload", QStringLiteral("&Reload"));
-    QPushButton* editFile = button("cmdEditFile", QStringLiteral("Edit &File"));
+    QPushButton* editFile = button("cmdEditFile", QStringLiteral("Edit F&ile"));
 
     auto* right = new QGridLayout;
     right->addWidget(new QLabel(QStringLiteral("Textblock number:"), this), 0, 0);

@@ -124,7 +124,7 @@ QWidget* TextblockEditor::buildButtons()
     row->addSpacing(12);
     button("cmdPrevious", QStringLiteral("&Previous"), step(&SequentialSession::previous));
     button("cmdNext", QStringLiteral("&Next"), step(&SequentialSession::next));
-    button("cmdFirst", QStringLiteral("&First"), step(&SequentialSession::first));
+    button("cmdFirst", QStringLiteral("Fi&rst"), step(&SequentialSession::first));
     button("cmdLast", QStringLiteral("&Last"), step(&SequentialSession::last));
     row->addStretch(1);
     button("cmdInsert", QStringLiteral("&Insert"), step(&SequentialSession::insert));
@@ -162,7 +162,7 @@ QWidget* TextblockEditor::buildFields()
     });
     row->addWidget(go2);
     row->addStretch(1);
-    auto* preview = new QPushButton(QStringLiteral("S&how Preview"), this);
+    auto* preview = new QPushButton(QStringLiteral("Sh&ow Preview"), this);
     preview->setObjectName(QStringLiteral("ShowPreview"));
     preview->setAutoDefault(false);
     connect(preview, &QPushButton::clicked, this, [this] { showPreview(); });
