@@ -1,6 +1,6 @@
 // Opening the Item editor on the full-size world (the list of every item
 // filled and the first item shown) against raw SQLite reading the same rows.
-#include "benchworld.h"
+#include "benchwindow.h"
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
@@ -24,20 +24,7 @@ using namespace gvt;
 
 namespace {
 
-struct OpenGame {
-    Settings settings{bench::settingsFile(), bench::settingsFile().parent_path().string() + "/",
-                      bench::worldFolder()};
-    ScriptedPrompter prompter;
-    AbilityDatabase abilities;
-    Game game{settings, prompter};
-    MainWindow window{game, prompter};
-    OpenGame()
-    {
-        attachAbilityDatabase(game, abilities);
-        game.openAll();
-    }
-    ~OpenGame() { game.closeAll(); }
-};
+using OpenGame = bench::OpenWindowWorld;
 
 void BM_ItemEditorOpen(benchmark::State& state)
 {

@@ -2,7 +2,7 @@
 // (list filled, first record shown) beside raw SQLite reading the same rows;
 // and showing one monster with every name it looks up beside raw SQLite
 // doing the same keyed reads.
-#include "benchworld.h"
+#include "benchwindow.h"
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
@@ -29,20 +29,7 @@ using namespace gvt;
 
 namespace {
 
-struct OpenGame {
-    Settings settings{bench::settingsFile(), bench::settingsFile().parent_path().string() + "/",
-                      bench::worldFolder()};
-    ScriptedPrompter prompter;
-    AbilityDatabase abilities;
-    Game game{settings, prompter};
-    MainWindow window{game, prompter};
-    OpenGame()
-    {
-        attachAbilityDatabase(game, abilities);
-        game.openAll();
-    }
-    ~OpenGame() { game.closeAll(); }
-};
+using OpenGame = bench::OpenWindowWorld;
 
 template <class Editor> void BM_EditorOpen(benchmark::State& state)
 {

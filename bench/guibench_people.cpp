@@ -1,7 +1,7 @@
 // The User editor on the full-size world: opening it on every user, and
 // showing one user with all its look-ups (inventory, keys, spellbook, worn
 // items, effects) against raw SQLite doing the same keyed reads.
-#include "benchworld.h"
+#include "benchwindow.h"
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
@@ -25,20 +25,7 @@ using namespace gvt;
 
 namespace {
 
-struct OpenWorld {
-    Settings settings{bench::settingsFile(), bench::settingsFile().parent_path().string() + "/",
-                      bench::worldFolder()};
-    ScriptedPrompter prompter;
-    AbilityDatabase abilities;
-    Game game{settings, prompter};
-    MainWindow window{game, prompter};
-    OpenWorld()
-    {
-        attachAbilityDatabase(game, abilities);
-        game.openAll();
-    }
-    ~OpenWorld() { game.closeAll(); }
-};
+using OpenWorld = bench::OpenWindowWorld;
 
 int sysopIndex(UserEditor& editor)
 {

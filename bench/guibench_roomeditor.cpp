@@ -149,7 +149,8 @@ void BM_RoomEditorShowRoom_RawSqlite(benchmark::State& state)
         auto itemName = [&](const std::string& field) {
             sqlite3_bind_int64(item, 1, r.integer(field));
             const auto data = readByKey(item);
-            shown.emplace_back(data.size() > 173 + 29 ? std::string(data.begin() + 173, data.begin() + 202) : "");
+            shown.emplace_back(data.size() > 173 + 29 ? std::string(data.begin() + 173, data.begin() + 202)
+                                                      : "");
         };
         for (int i = 0; i < roomrecord::RoomItems; ++i)
             itemName("Room Item " + std::to_string(i));

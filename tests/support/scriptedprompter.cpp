@@ -41,7 +41,8 @@ bool ScriptedPrompter::askYesNo(const std::string& text, const std::string& titl
                                    "asked: " +
                                    text);
         if (next.kind == Answer::Kind::Cancel)
-            throw std::logic_error("ScriptedPrompter: Cancel is queued, but a Yes/No question was asked: " + text);
+            throw std::logic_error("ScriptedPrompter: Cancel is queued, but a Yes/No question was asked: " +
+                                   text);
         yes = next.kind == Answer::Kind::Yes;
         m_answers.pop_front();
     }
@@ -57,7 +58,8 @@ Answer3 ScriptedPrompter::askYesNoCancel(const std::string& text, const std::str
         const Answer& next = m_answers.front();
         if (next.kind == Answer::Kind::Input)
             throw std::logic_error(
-                "ScriptedPrompter: an input answer is queued, but a Yes/No/Cancel question was asked: " + text);
+                "ScriptedPrompter: an input answer is queued, but a Yes/No/Cancel question was asked: " +
+                text);
         answer = next.kind == Answer::Kind::Yes  ? Answer3::Yes
                  : next.kind == Answer::Kind::No ? Answer3::No
                                                  : Answer3::Cancel;

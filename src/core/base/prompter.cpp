@@ -4,7 +4,8 @@
 
 namespace gvt {
 
-Answer3 Prompter::askYesNoCancel(const std::string& text, const std::string& title, DefaultButton defaultButton)
+Answer3 Prompter::askYesNoCancel(const std::string& text, const std::string& title,
+                                 DefaultButton defaultButton)
 {
     return askYesNo(text, title, defaultButton) ? Answer3::Yes : Answer3::No;
 }

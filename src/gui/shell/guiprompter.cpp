@@ -105,7 +105,9 @@ Answer3 GuiPrompter::askYesNoCancel(const std::string& text, const std::string& 
     box.setEscapeButton(QMessageBox::Cancel);
     keepDialogFrame(box);
     const int answer = box.exec();
-    return answer == QMessageBox::Yes ? Answer3::Yes : answer == QMessageBox::No ? Answer3::No : Answer3::Cancel;
+    return answer == QMessageBox::Yes  ? Answer3::Yes
+           : answer == QMessageBox::No ? Answer3::No
+                                       : Answer3::Cancel;
 }
 
 std::string GuiPrompter::input(const std::string& prompt, const std::string& title,

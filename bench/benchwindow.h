@@ -1,0 +1,32 @@
+#pragma once
+
+// The full-size world opened as the editor opens it, under a main window
+// whose prompter answers nothing: the start of every window benchmark.
+#include "benchworld.h"
+
+#include "core/abilities/abilitydatabase.h"
+#include "core/abilities/abilitystartup.h"
+#include "core/game/game.h"
+#include "core/settings/settings.h"
+#include "gui/shell/mainwindow.h"
+#include "support/scriptedprompter.h"
+
+namespace gvt::bench {
+
+struct OpenWindowWorld {
+    Settings settings{settingsFile(), settingsFile().parent_path().string() + "/", worldFolder()};
+    ScriptedPrompter prompter;
+    AbilityDatabase abilities;
+    Game game{settings, prompter};
+    MainWindow window{game, prompter};
+    OpenWindowWorld()
+    {
+        attachAbilityDatabase(game, abilities);
+        game.openAll();
+    }
+    ~OpenWindowWorld() { game.closeAll(); }
+    OpenWindowWorld(const OpenWindowWorld&) = delete;
+    OpenWindowWorld& operator=(const OpenWindowWorld&) = delete;
+};
+
+} // namespace gvt::bench
