@@ -67,14 +67,14 @@ struct RoomFile {
         sqlite3_finalize(s);
         sqlite3_close(h);
 
-        test::LegacyDatSpec spec;
-        spec.version = 6;
-        spec.pageLength = 4096;
-        spec.recordLength = recordLength;
-        spec.segments = segments;
-        spec.records = rows;
-        spec.indexPage = false;
-        const auto bytes = test::writeLegacyDat(spec);
+        test::LegacyDatLayout layout;
+        layout.version = 6;
+        layout.pageLength = 4096;
+        layout.recordLength = recordLength;
+        layout.segments = segments;
+        layout.records = rows;
+        layout.indexPage = false;
+        const auto bytes = test::writeLegacyDat(layout);
         std::ofstream(dat, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 

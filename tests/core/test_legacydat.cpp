@@ -22,7 +22,7 @@
 #include <vector>
 
 using namespace gvt;
-using test::LegacyDatSpec;
+using test::LegacyDatLayout;
 
 namespace {
 
@@ -61,9 +61,9 @@ std::vector<KeySegment> segments()
     };
 }
 
-LegacyDatSpec spec(int version, int count, int variableBytes = 0)
+LegacyDatLayout layout(int version, int count, int variableBytes = 0)
 {
-    LegacyDatSpec s;
+    LegacyDatLayout s;
     s.version = version;
     s.recordLength = RecLen;
     s.variable = variableBytes > 0;
@@ -114,14 +114,14 @@ bool sameSegments(const std::vector<KeySegment>& a, const std::vector<KeySegment
 // exactly what was written, in physical order.
 struct LayoutCase {
     const char* name;
-    std::function<LegacyDatSpec()> make;
+    std::function<LegacyDatLayout()> make;
 };
 
 class LegacyLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LegacyLayout, ReadsBackEveryRecordAndKeyDefinition)
 {
-    const LegacyDatSpec s = GetParam().make();
+    const LegacyDatLayout s = GetParam().make();
     const ReadBack got = readBack(test::writeLegacyDat(s));
     ASSERT_TRUE(got.ok) << got.problem;
     EXPECT_EQ(got.header.version, s.version);
@@ -141,31 +141,31 @@ TEST_P(LegacyLayout, ReadsBackEveryRecordAndKeyDefinition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
-                         ::testing::Values(LayoutCase{"v5_fixed", [] { return spec(5, 60); }},
-                                           LayoutCase{"v6_fixed", [] { return spec(6, 60); }},
+                         ::testing::Values(LayoutCase{"v5_fixed", [] { return layout(5, 60); }},
+                                           LayoutCase{"v6_fixed", [] { return layout(6, 60); }},
                                            LayoutCase{"v5_deleted_slots",
                                                       [] {
-                                                          auto s = spec(5, 60);
+                                                          auto s = layout(5, 60);
                                                           s.holes = {0, 3, 4, 30, 61};
                                                           return s;
                                                       }},
                                            LayoutCase{"v6_free_slots_anywhere",
                                                       [] {
-                                                          auto s = spec(6, 60);
+                                                          auto s = layout(6, 60);
                                                           s.holes = {0, 2, 21, 22, 23, 50};
                                                           return s;
                                                       }},
                                            LayoutCase{"v6_stale_page_copy",
                                                       [] {
-                                                          auto s = spec(6, 60);
+                                                          auto s = layout(6, 60);
                                                           s.staleCopy = true;
                                                           return s;
                                                       }},
-                                           LayoutCase{"v5_variable", [] { return spec(5, 25, 450); }},
-                                           LayoutCase{"v6_variable", [] { return spec(6, 25, 450); }},
+                                           LayoutCase{"v5_variable", [] { return layout(5, 25, 450); }},
+                                           LayoutCase{"v6_variable", [] { return layout(6, 25, 450); }},
                                            LayoutCase{"v6_log_key",
                                                       [] {
-                                                          auto s = spec(6, 30);
+                                                          auto s = layout(6, 30);
                                                           s.logKey = true;
                                                           return s;
                                                       }},
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
                                            // records need six pairs; stray bytes stand before the second.
                                            LayoutCase{"v6_shifted_pat_pair",
                                                       [] {
-                                                          auto s = spec(6, 700);
+                                                          auto s = layout(6, 700);
                                                           s.pageLength = 512;
                                                           s.shiftPair = 1;
                                                           s.shiftBytes = 4096;
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
                                                       }},
                                            LayoutCase{"v6_shifted_unaligned",
                                                       [] {
-                                                          auto s = spec(6, 700);
+                                                          auto s = layout(6, 700);
                                                           s.pageLength = 512;
                                                           s.shiftPair = 3;
                                                           s.shiftBytes = 1000;
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
 
 TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
 {
-    auto s = spec(6, 10);
+    auto s = layout(6, 10);
     s.segments[1].attributes |= keyflag::UsesAcs;
     test::LegacyAcs other = test::upperCaseAcs("OTHER");
     other.table['a'] = 'z';
@@ -207,7 +207,7 @@ TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
 
 TEST(LegacyDat, AFileClaimingMoreRecordsThanItHoldsReadsWhatItHolds)
 {
-    auto s = spec(6, 20);
+    auto s = layout(6, 20);
     s.claimExtra = 5;
     const ReadBack got = readBack(test::writeLegacyDat(s));
     ASSERT_TRUE(got.ok) << got.problem;
@@ -235,11 +235,11 @@ TEST_P(LegacyRefusal, SaysWhatIsWrong)
 namespace {
 Bytes v5()
 {
-    return test::writeLegacyDat(spec(5, 30));
+    return test::writeLegacyDat(layout(5, 30));
 }
 Bytes v6()
 {
-    return test::writeLegacyDat(spec(6, 30));
+    return test::writeLegacyDat(layout(6, 30));
 }
 Bytes patched(Bytes b, std::size_t at, std::vector<std::uint8_t> with)
 {
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "data page 3 (physical page 4) does not hold that page (the file is damaged)"},
         RefusalCase{"v5_deleted_chain_loop",
                     [] {
-                        auto s = spec(5, 30);
+                        auto s = layout(5, 30);
                         s.holes = {1};
                         Bytes b = test::writeLegacyDat(s);
                         // The one deleted slot points at itself.
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "v6_variable_fragment_unused",
             [] {
-                Bytes b = test::writeLegacyDat(spec(6, 3, 100));
+                Bytes b = test::writeLegacyDat(layout(6, 3, 100));
                 // Page 4 (logical; physical 7) is the variable page: drop its directory.
                 std::fill(b.end() - 64, b.end(), 0xFF);
                 return b;
@@ -426,7 +426,7 @@ TEST_F(LegacyConvert, TheNewFileHoldsTheRecordsWithTheHostsKeyColumns)
     for (int version : {5, 6}) {
         SCOPED_TRACE(version);
         fs::remove(db);
-        auto s = spec(version, 50);
+        auto s = layout(version, 50);
         s.holes = {4, 9};
         writeDat(test::writeLegacyDat(s));
         const std::string before = test::readFile(dat);
@@ -461,7 +461,7 @@ TEST_F(LegacyConvert, TheNewFileHoldsTheRecordsWithTheHostsKeyColumns)
 
 TEST_F(LegacyConvert, TheRecordManagerFindsEveryRecordByKey)
 {
-    writeDat(test::writeLegacyDat(spec(6, 40)));
+    writeDat(test::writeLegacyDat(layout(6, 40)));
     ASSERT_TRUE(convertLegacyDat(dat, db).ok);
     RecordManager rm;
     PositionBlock pos;
@@ -489,7 +489,7 @@ TEST_F(LegacyConvert, TheRecordManagerFindsEveryRecordByKey)
 
 TEST_F(LegacyConvert, ARecordTheNewFileRefusesIsSkippedAndSaid)
 {
-    auto s = spec(5, 10);
+    auto s = layout(5, 10);
     // A repeated unique key 1 (the number at 16).
     std::copy(s.records[2].begin() + 16, s.records[2].begin() + 20, s.records[6].begin() + 16);
     writeDat(test::writeLegacyDat(s));
@@ -505,7 +505,7 @@ TEST_F(LegacyConvert, ARecordTheNewFileRefusesIsSkippedAndSaid)
 
 TEST_F(LegacyConvert, AFailedConversionLeavesNothingBehind)
 {
-    Bytes b = test::writeLegacyDat(spec(6, 30));
+    Bytes b = test::writeLegacyDat(layout(6, 30));
     b.resize(b.size() - 1024);
     writeDat(b);
     const ConvertReport r = convertLegacyDat(dat, db);
@@ -516,7 +516,7 @@ TEST_F(LegacyConvert, AFailedConversionLeavesNothingBehind)
 
 TEST_F(LegacyConvert, AnExistingGameFileIsNeverReplaced)
 {
-    writeDat(test::writeLegacyDat(spec(6, 30)));
+    writeDat(test::writeLegacyDat(layout(6, 30)));
     test::writeFile(db, "edited");
     const ConvertReport r = convertLegacyDat(dat, db);
     EXPECT_FALSE(r.ok);
@@ -552,7 +552,7 @@ class LegacyOpen : public ::testing::Test {
     // The message file as a legacy file, its records `count` messages.
     Bytes messageDat(int count)
     {
-        LegacyDatSpec s;
+        LegacyDatLayout s;
         s.version = 6;
         s.pageLength = 4096;
         s.recordLength = gameFileRecordLength(FileId::Message);

@@ -72,27 +72,27 @@ LegacyAcs upperCaseAcs(const std::string& name)
     return acs;
 }
 
-std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
+std::vector<std::uint8_t> writeLegacyDat(const LegacyDatLayout& layout)
 {
-    const bool v6 = spec.version == 6;
-    const auto pl = static_cast<std::size_t>(spec.pageLength);
+    const bool v6 = layout.version == 6;
+    const auto pl = static_cast<std::size_t>(layout.pageLength);
     const std::size_t head = v6 ? 2 : 0;
-    const auto recLen = static_cast<std::size_t>(spec.recordLength);
-    const std::size_t phys = head + recLen + (spec.variable ? 4 : 0) + (spec.logKey ? 8 : 0);
+    const auto recLen = static_cast<std::size_t>(layout.recordLength);
+    const std::size_t phys = head + recLen + (layout.variable ? 4 : 0) + (layout.logKey ? 8 : 0);
     const std::size_t slotsPerPage = (pl - 6) / phys;
     if (slotsPerPage == 0)
         throw std::invalid_argument("record does not fit a page");
 
     // Which slot holds which record (-1 a hole).
-    const std::set<int> holes(spec.holes.begin(), spec.holes.end());
+    const std::set<int> holes(layout.holes.begin(), layout.holes.end());
     std::vector<long> slotRecord;
-    for (std::size_t r = 0, s = 0; r < spec.records.size() || holes.count(static_cast<int>(s)); ++s)
+    for (std::size_t r = 0, s = 0; r < layout.records.size() || holes.count(static_cast<int>(s)); ++s)
         slotRecord.push_back(holes.count(static_cast<int>(s)) ? -1 : static_cast<long>(r++));
     const std::size_t dataPages =
         std::max<std::size_t>(1, (slotRecord.size() + slotsPerPage - 1) / slotsPerPage);
 
     int keyCount = 0;
-    for (const auto& s : spec.segments)
+    for (const auto& s : layout.segments)
         keyCount = std::max(keyCount, s.number + 1);
 
     // Collating sequences: v5 one on page 1; v6 one page per distinct table.
@@ -101,11 +101,11 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
     if (v6) {
         for (int k = 0; k < keyCount; ++k) {
             bool uses = false;
-            for (const auto& s : spec.segments)
+            for (const auto& s : layout.segments)
                 uses = uses || (s.number == k && (s.attributes & 0x20));
-            auto it = spec.keyAcs.find(k);
+            auto it = layout.keyAcs.find(k);
             const LegacyAcs* acs =
-                it != spec.keyAcs.end() ? &it->second : (spec.acs.table.empty() ? nullptr : &spec.acs);
+                it != layout.keyAcs.end() ? &it->second : (layout.acs.table.empty() ? nullptr : &layout.acs);
             if (!uses || !acs)
                 continue;
             std::size_t i = 0;
@@ -115,15 +115,15 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
                 acsPages.push_back(*acs);
             keyAcsIndex[k] = i;
         }
-    } else if (spec.acs.table.size() == 256) {
-        acsPages.push_back(spec.acs);
+    } else if (layout.acs.table.size() == 256) {
+        acsPages.push_back(layout.acs);
     }
 
     // Page numbers (v5 physical, v6 logical).
     std::uint32_t next = 1;
     const std::uint32_t firstAcs = next;
     next += static_cast<std::uint32_t>(acsPages.size());
-    const std::uint32_t indexPage = spec.indexPage ? next++ : 0;
+    const std::uint32_t indexPage = layout.indexPage ? next++ : 0;
     const std::uint32_t firstData = next;
     next += static_cast<std::uint32_t>(dataPages);
     const std::uint32_t firstVar = next;
@@ -131,13 +131,13 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
     // Variable parts: fragments placed page by page.
     std::vector<Page> varPages;
     std::vector<std::size_t> varFree, varEntries;
-    std::vector<std::vector<Fragment>> recordFragments(spec.records.size());
-    for (std::size_t r = 0; r < spec.records.size() && spec.variable; ++r) {
-        const auto& rec = spec.records[r];
+    std::vector<std::vector<Fragment>> recordFragments(layout.records.size());
+    for (std::size_t r = 0; r < layout.records.size() && layout.variable; ++r) {
+        const auto& rec = layout.records[r];
         if (rec.size() <= recLen)
             continue;
         const std::size_t total = rec.size() - recLen;
-        const auto chunk = static_cast<std::size_t>(spec.fragmentSize);
+        const auto chunk = static_cast<std::size_t>(layout.fragmentSize);
         for (std::size_t done = 0; done < total; done += chunk) {
             const std::size_t n = std::min(chunk, total - done);
             const bool last = done + n >= total;
@@ -198,14 +198,14 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
             continue;
         }
         const auto r = static_cast<std::size_t>(slotRecord[s]);
-        const auto& rec = spec.records[r];
+        const auto& rec = layout.records[r];
         if (v6) {
             page[at] = 0;
             page[at + 1] = 1;
         }
         std::copy(rec.begin(), rec.begin() + static_cast<long>(std::min(rec.size(), recLen)),
                   page.begin() + static_cast<long>(at + head));
-        if (spec.variable) {
+        if (layout.variable) {
             const std::size_t p = at + head + recLen;
             if (recordFragments[r].empty())
                 putVarPointer(page, p, 0xFFFFFF, 0xFF);
@@ -240,9 +240,9 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         put16(b, 0x18, static_cast<unsigned>(phys));
         putHilo(b, 0x1A, claimed);
         putHilo(b, 0x26, pageCount);
-        b[0x38] = spec.variable ? 0xFF : 0;
-        put16(b, 0x106, spec.variable ? 1 : 0);
-        b[0x10C] = spec.logKey ? 1 : 0;
+        b[0x38] = layout.variable ? 0xFF : 0;
+        put16(b, 0x106, layout.variable ? 1 : 0);
+        b[0x10C] = layout.logKey ? 1 : 0;
         std::size_t at = 0x110;
         if (v6) {
             b[0x76] = static_cast<std::uint8_t>(keyCount);
@@ -251,7 +251,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         }
         for (int k = 0; k < keyCount; ++k) {
             std::vector<KeySegment> segs;
-            for (const auto& s : spec.segments)
+            for (const auto& s : layout.segments)
                 if (s.number == k)
                     segs.push_back(s);
             if (v6)
@@ -276,7 +276,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         return b;
     };
     const auto claimed =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(spec.records.size()) + spec.claimExtra);
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(layout.records.size()) + layout.claimExtra);
 
     std::map<std::uint32_t, Page> physical; // physical page -> bytes
     std::vector<Page> acs(acsPages.size(), Page(pl, 0));
@@ -311,7 +311,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
         physical[0] = f;
         for (std::size_t i = 0; i < acs.size(); ++i)
             physical[firstAcs + static_cast<std::uint32_t>(i)] = acs[i];
-        if (spec.indexPage)
+        if (layout.indexPage)
             physical[indexPage] = index;
         for (std::size_t i = 0; i < data.size(); ++i)
             physical[firstData + static_cast<std::uint32_t>(i)] = data[i];
@@ -331,7 +331,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
             return nextPhysical++;
         };
         std::uint32_t stalePhysical = 0;
-        if (spec.staleCopy) {
+        if (layout.staleCopy) {
             stalePhysical = allocate();
             Page stale(pl, 0);
             putRef(stale, 0, firstData, 'D');
@@ -352,7 +352,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
             if (l >= firstAcs && l < firstAcs + acs.size()) {
                 physical[map[l]] = acs[l - firstAcs];
                 types[l] = 'A';
-            } else if (spec.indexPage && l == indexPage) {
+            } else if (layout.indexPage && l == indexPage) {
                 physical[map[l]] = index;
                 types[l] = 0x80;
             } else if (l >= firstData && l < firstVar) {
@@ -376,7 +376,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
                 if (l > logicalPages)
                     break;
                 putRef(active, 8 + 4 * e, map[l], types[l]);
-                const bool staleHere = spec.staleCopy && l == firstData;
+                const bool staleHere = layout.staleCopy && l == firstData;
                 putRef(inactive, 8 + 4 * e, staleHere ? stalePhysical : map[l], types[l]);
             }
             const auto at = static_cast<std::uint32_t>(2 + n * stride);
@@ -388,10 +388,10 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec)
 
     // Lay the pages out, with stray bytes in front of the shifted pair.
     const std::uint32_t lastPhysical = physical.rbegin()->first;
-    const bool shifted = v6 && spec.shiftPair >= 0;
-    const std::size_t shiftAt = shifted ? (2 + static_cast<std::size_t>(spec.shiftPair) * (pl / 4)) : 0;
+    const bool shifted = v6 && layout.shiftPair >= 0;
+    const std::size_t shiftAt = shifted ? (2 + static_cast<std::size_t>(layout.shiftPair) * (pl / 4)) : 0;
     const std::size_t shift =
-        shifted && shiftAt <= lastPhysical ? static_cast<std::size_t>(spec.shiftBytes) : 0;
+        shifted && shiftAt <= lastPhysical ? static_cast<std::size_t>(layout.shiftBytes) : 0;
     std::vector<std::uint8_t> out((lastPhysical + 1) * pl + shift, 0);
     if (shift)
         std::fill(out.begin() + static_cast<long>(shiftAt * pl),

@@ -18,7 +18,7 @@ struct LegacyAcs {
     std::vector<std::uint8_t> table; // 256 bytes
 };
 
-struct LegacyDatSpec {
+struct LegacyDatLayout {
     int version = 6;
     int pageLength = 1024;
     int recordLength = 0; // the fixed part
@@ -49,7 +49,7 @@ struct LegacyDatSpec {
     std::int64_t claimExtra = 0;
 };
 
-std::vector<std::uint8_t> writeLegacyDat(const LegacyDatSpec& spec);
+std::vector<std::uint8_t> writeLegacyDat(const LegacyDatLayout& layout);
 
 // A plain table: byte i maps to itself, lower case letters to upper case.
 LegacyAcs upperCaseAcs(const std::string& name = "UPPER");
