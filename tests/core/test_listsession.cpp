@@ -1,3 +1,4 @@
+#include "core/base/codecs.h"
 #include "core/base/runtimeerror.h"
 #include "core/editing/listkind.h"
 #include "core/editing/listsession.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,6 +146,153 @@ TEST_F(ListSessionTest, ARecordAnotherProgramDeletedDoesNotHoldTheList)
                                        "The record you are trying to goto doesn't exist."});
     EXPECT_EQ(view.selected, 1);
     EXPECT_EQ(view.shown.back(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Classes and races ask for the new record's number, offering the next one,
+// then for its name, and read their name array again afterwards.
+class ClassRaceInsertTest : public test::ToolFixture {
+  protected:
+    struct Kind {
+        const ListKind* kind;
+        FileId file;
+        RecordKind record;
+        NameArray& (Game::*names)();
+        const char* numberPrompt;
+        const char* numberTitle;
+        const char* namePrompt;
+        const char* nameTitle;
+        const char* defaultName;
+    };
+    static std::vector<Kind> kinds()
+    {
+        return {
+            {&listkind::Classes, FileId::Class, RecordKind::Class, &Game::classNames,
+             "New Class Number:", "Class Insert", "New Class Name:", "Class Name", "New Class"},
+            {&listkind::Races, FileId::Race, RecordKind::Race, &Game::raceNames, "New Race Number:", "Insert",
+             "New Race Name:", "Race Name", "New Race"},
+        };
+    }
+
+    // A file holding only numbers 3 and 7, listed, the first shown.
+    std::unique_ptr<ListSession> open(const Kind& k)
+    {
+        RawFile(path(k.file)).exec("DELETE FROM data_t");
+        for (std::int32_t n : {7, 3}) {
+            insert(k.file, [&](WorkingRecord& r) {
+                r.setInteger("Number", n);
+                r.setText("Name", editorText("Old " + std::to_string(n), 29));
+            });
+        }
+        auto s = std::make_unique<ListSession>(*game, *k.kind, view);
+        s->load();
+        prompter.clear();
+        return s;
+    }
+    std::string storedName(const Kind& k, std::int64_t number)
+    {
+        const auto row = RawFile(path(k.file)).row(number);
+        if (row.empty())
+            return "(none)";
+        WorkingRecord r(layoutOf(k.record));
+        r.fromRow(row.data());
+        return r.text("Name");
+    }
+    static bool hasName(NameArray& names, const std::string& name)
+    {
+        return std::any_of(names.entries.begin(), names.entries.end(),
+                           [&](const NameEntry& e) { return cutAtNul(e.name) == name; });
+    }
+
+    FakeListView view;
+};
+
+TEST_F(ClassRaceInsertTest, AsksTheNumberWithTheNextOneOfferedThenTheName)
+{
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.kind->formName);
+        auto session = open(k);
+        prompter.answerInput("8");
+        prompter.answerInput(std::string(30, 'x'));
+        prompter.answerInput("  Paladin  ");
+        session->insert();
+
+        ASSERT_EQ(prompter.shown.size(), 4u);
+        EXPECT_EQ(prompter.shown[0].text,
+                  std::string(k.numberPrompt) + "\r\n\r\nEnter 0 for the next highest #");
+        EXPECT_EQ(prompter.shown[0].title, k.numberTitle);
+        EXPECT_EQ(prompter.shown[0].defaultValue, "8") << "the highest number plus one";
+        EXPECT_EQ(prompter.shown[1].text, k.namePrompt);
+        EXPECT_EQ(prompter.shown[1].title, k.nameTitle);
+        EXPECT_EQ(prompter.shown[1].defaultValue, k.defaultName);
+        EXPECT_EQ(prompter.shown[2].kind, ScriptedPrompter::Kind::Message);
+        EXPECT_EQ(prompter.shown[2].text, "Name may not be more than 29 characters.");
+        EXPECT_EQ(prompter.shown[3].text, k.namePrompt) << "asked again";
+
+        EXPECT_EQ(storedName(k, 8), std::string("Paladin") + '\0' + std::string(21, ' '));
+        EXPECT_TRUE(hasName((game.get()->*k.names)(), "Paladin")) << "the name array read again";
+        ASSERT_EQ(view.entries.size(), 3u);
+        EXPECT_EQ(view.entries.back().name, "Paladin");
+
+        // A class deletion reads the array again too.
+        session->select(2);
+        prompter.clear();
+        prompter.answerYes();
+        session->remove();
+        EXPECT_EQ(storedName(k, 8), "(none)");
+        EXPECT_FALSE(hasName((game.get()->*k.names)(), "Paladin"));
+    }
+}
+
+TEST_F(ClassRaceInsertTest, AnEmptyAnswerOrABadNumberInsertsNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> answers;
+        std::size_t prompts;
+    };
+    const Case cases[] = {
+        {"number cancelled", {""}, 1},
+        {"name cancelled", {"9", ""}, 2},
+    };
+    for (const Kind& k : kinds()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.kind->formName) + ": " + c.name);
+            auto session = open(k);
+            for (const std::string& a : c.answers)
+                prompter.answerInput(a);
+            session->insert();
+            EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Input).size(), c.prompts);
+            EXPECT_TRUE(prompter.messages().empty());
+            EXPECT_EQ(view.entries.size(), 2u);
+            EXPECT_EQ(storedName(k, 9), "(none)");
+        }
+    }
+}
+
+TEST_F(ClassRaceInsertTest, AClassNumberGoesThroughTheUnsigned16StoreARaceNumberMustFit)
+{
+    const auto all = kinds();
+    {
+        auto session = open(all[0]);
+        prompter.answerInput("40000");
+        prompter.answerInput("Monk");
+        session->insert();
+        EXPECT_TRUE(prompter.messages().empty());
+        EXPECT_EQ(storedName(all[0], 40000 - 65536), std::string("Monk") + '\0' + std::string(24, ' '));
+    }
+    {
+        auto session = open(all[1]);
+        prompter.answerInput("40000");
+        prompter.answerInput("Elf");
+        session->insert();
+        EXPECT_EQ(prompter.messages(),
+                  std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
+        EXPECT_EQ(view.entries.size(), 2u);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/editing/listkind.h"
 
+#include "core/game/lookups.h"
+
 namespace gvt::listkind {
 
 namespace {
@@ -95,7 +97,11 @@ const ListKind Classes{"frmClass",
                        "New Class",
                        true,
                        kDeleteQuestion,
-                       kDeleteTitle};
+                       kDeleteTitle,
+                       true,
+                       "New Class Name:",
+                       "Class Name",
+                       LoadClassArray};
 
 const ListKind Races{"frmRace",
                      "Race Editor",
@@ -113,6 +119,10 @@ const ListKind Races{"frmRace",
                      "New Race",
                      false,
                      kDeleteQuestion,
-                     kDeleteTitle};
+                     kDeleteTitle,
+                     true,
+                     "New Race Name:",
+                     "Race Name",
+                     LoadRaceArray};
 
 } // namespace gvt::listkind

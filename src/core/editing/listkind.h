@@ -6,6 +6,8 @@
 
 namespace gvt {
 
+class Game;
+
 // What differs between the editors that list a whole file beside the fields
 // of the selected record: window, file, list entry and the texts of every
 // message and question.
@@ -33,6 +35,15 @@ struct ListKind {
     bool saveButtonSavesFirst;
     const char* deleteQuestion;
     const char* deleteTitle;
+    // Insert's default number: "0", or the highest listed number plus one.
+    bool insertOffersNextNumber = false;
+    // Insert asks for the new record's name after its number, with newName
+    // as the default answer; without a prompt the name is newName.
+    const char* namePrompt = nullptr;
+    const char* nameTitle = nullptr;
+    // The name array the other editors' choice lists read, read again after
+    // an insert or a delete.
+    void (*reloadNames)(Game& game) = nullptr;
 };
 
 namespace listkind {
@@ -50,6 +61,9 @@ constexpr const char* FetchError = "Error on BGETEQUAL: ";
 constexpr const char* InsertError = "cmdInsert, BINSERT, Error: ";
 constexpr const char* DeleteError = "cmdDelete, BDELETE, Error: ";
 constexpr const char* InsertHint = "\r\n\r\nEnter 0 for the next highest #";
+// Followed by the name field's width and NameTooLongEnd.
+constexpr const char* NameTooLong = "Name may not be more than ";
+constexpr const char* NameTooLongEnd = " characters.";
 } // namespace listtext
 
 } // namespace gvt

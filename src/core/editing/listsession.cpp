@@ -1,5 +1,6 @@
 #include "core/editing/listsession.h"
 
+#include "core/base/charset.h"
 #include "core/base/codecs.h"
 #include "core/base/prompter.h"
 #include "core/editing/newrecord.h"
@@ -7,6 +8,7 @@
 #include "core/records/workingrecord.h"
 #include "core/storage/status.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -210,30 +212,69 @@ void ListSession::discard()
     });
 }
 
+std::string ListSession::nextNumberText() const
+{
+    std::int64_t highest = 0;
+    for (const ListEntry& e : m_entries)
+        highest = std::max<std::int64_t>(highest, e.shownNumber);
+    return std::to_string(highest + 1);
+}
+
+bool ListSession::askNewName(std::string& name)
+{
+    const std::size_t width = record()
+                                  .layout()
+                                  .fields()[static_cast<std::size_t>(record().layout().at(m_kind.nameField))]
+                                  .packing.length;
+    for (;;) {
+        const std::string answer = prompter().input(m_kind.namePrompt, m_kind.nameTitle, m_kind.newName);
+        if (answer.empty())
+            return false;
+        name = utf8ToBytes(answer);
+        if (name.size() <= width)
+            break;
+        prompter().message(listtext::NameTooLong + std::to_string(width) + listtext::NameTooLongEnd);
+    }
+    const std::size_t first = name.find_first_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first);
+    return true;
+}
+
+void ListSession::reloadNames()
+{
+    if (m_kind.reloadNames)
+        m_kind.reloadNames(m_game);
+}
+
 void ListSession::insert()
 {
     guarded(prompter(), [&] {
         if (!saveShown())
             return;
-        const std::string answer = prompter().input(std::string(m_kind.insertPrompt) + listtext::InsertHint,
-                                                    m_kind.insertTitle, "0");
+        const std::string answer =
+            prompter().input(std::string(m_kind.insertPrompt) + listtext::InsertHint, m_kind.insertTitle,
+                             m_kind.insertOffersNextNumber ? nextNumberText() : std::string("0"));
         if (answer.empty())
             return;
         const std::int32_t number = insertNumber(m_kind.file, answer);
+        std::string name = m_kind.newName;
+        if (m_kind.namePrompt && !askNewName(name))
+            return;
         // Every other field stays as last read, so the new record starts as a
         // copy of the one shown.
         WorkingRecord& rec = record();
         rec.setInteger("Number", number);
         const int nameField = rec.layout().at(m_kind.nameField);
-        rec.setText(nameField,
-                    editorText(m_kind.newName,
-                               rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
+        rec.setText(
+            nameField,
+            editorText(name, rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
         prepareNewRecord(m_kind.file, rec);
         m_game.recordToRow(m_kind.file);
         if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {
             report(listtext::InsertError, st);
             return;
         }
+        reloadNames();
         load();
     });
 }
@@ -257,6 +298,7 @@ void ListSession::remove()
             report(listtext::DeleteError, st);
             return;
         }
+        reloadNames();
         load();
     });
 }

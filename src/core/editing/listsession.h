@@ -4,6 +4,7 @@
 #include "core/editing/listview.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace gvt {
@@ -81,6 +82,13 @@ class ListSession {
     void report(const char* prefix, int status);
     void display();
     std::vector<ListEntry> readAll();
+    // Insert's default answer for kinds that offer the next number.
+    std::string nextNumberText() const;
+    // The name prompt, asked again while the answer is too long; false when
+    // it was left empty. The name comes back in the file's code page, its
+    // leading spaces gone (editorText drops the trailing ones).
+    bool askNewName(std::string& name);
+    void reloadNames();
 
     Game& m_game;
     const ListKind& m_kind;

@@ -48,6 +48,8 @@ std::int32_t insertNumber(FileId file, std::string_view answer)
 {
     if ((file == FileId::Monster || file == FileId::Shop) && !wholeNumberText(answer))
         throw RuntimeError(rterr::TypeMismatch);
+    if (file == FileId::Class)
+        return u16Store(leadingInt32(answer));
     return leadingInt32(answer);
 }
 
