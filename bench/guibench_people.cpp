@@ -2,6 +2,7 @@
 // showing one user with all its look-ups (inventory, keys, spellbook, worn
 // items, effects) against raw SQLite doing the same keyed reads.
 #include "benchwindow.h"
+#include "core/base/codecs.h"
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilitystartup.h"
@@ -25,13 +26,19 @@ using namespace gvt;
 
 namespace {
 
+// A character's account name as its list entry carries it.
+std::string account(const gvt::ListEntry& e)
+{
+    return gvt::cutAtNul(e.key);
+}
+
 using OpenWorld = bench::OpenWindowWorld;
 
 int sysopIndex(UserEditor& editor)
 {
     const auto& entries = editor.session().entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].bbsName == "Sysop")
+        if (account(entries[i]) == "Sysop")
             return static_cast<int>(i);
     return 0;
 }

@@ -20,9 +20,9 @@ using namespace gvt;
 
 namespace {
 
-class FakeUserView : public UserView {
+class FakeUserView : public ListView {
   public:
-    void setEntries(const std::vector<UserEntry>& e) override { entries = e; }
+    void setEntries(const std::vector<ListEntry>& e) override { entries = e; }
     int selectedIndex() const override { return selected; }
     void setSelectedIndex(int index) override { selected = index; }
     bool jumpToLast() const override { return last; }
@@ -36,7 +36,7 @@ class FakeUserView : public UserView {
             typed(record);
     }
 
-    std::vector<UserEntry> entries;
+    std::vector<ListEntry> entries;
     int selected = -1;
     bool last = false;
     std::vector<std::string> shown;
@@ -101,8 +101,8 @@ TEST_F(UserSessionTest, ListsEveryUserAndFindsItByItsKey)
 {
     open();
     ASSERT_EQ(view.entries.size(), 3u);
-    EXPECT_EQ(view.entries[0].firstName, "Bob");
-    EXPECT_EQ(view.entries[0].bbsName, "Sysop");
+    EXPECT_EQ(view.entries[0].name, "Bob");
+    EXPECT_EQ(cutAtNul(view.entries[0].key), "Sysop");
     EXPECT_EQ(view.entries[0].key, "Sysop" + std::string(25, '\0'));
     EXPECT_EQ(view.shown, std::vector<std::string>{"Sysop"});
     view.selected = 2;
@@ -184,6 +184,23 @@ TEST_F(UserSessionTest, CopyToANewAccountAsksForAFirstName)
     for (std::size_t i = 40; i < copy.size(); ++i)
         ASSERT_EQ(copy[i], source[i]) << "byte " << i;
     EXPECT_EQ(view.entries.size(), 4u);
+}
+
+TEST_F(UserSessionTest, CopiedNamesAreStoredInTheFilesCodePage)
+{
+    open();
+    prompter.answerYes();
+    prompter.answerInput("Zo\u00EB"); // typed text arrives as UTF-8
+    prompter.answerInput("Ren\u00E9e");
+    session->copy();
+    EXPECT_TRUE(prompter.messages().empty());
+    const Row copy = stored("Zo\x89");
+    ASSERT_FALSE(copy.empty()) << "the account is found by its code page bytes";
+    WorkingRecord r(layoutOf(RecordKind::User));
+    r.fromRow(copy.data());
+    EXPECT_EQ(r.text("First Name"), std::string("Ren\x82"
+                                                "e\0    ",
+                                                10));
 }
 
 TEST_F(UserSessionTest, CopyToAnExistingAccountKeepsItsFirstNameAndOwnBytes)

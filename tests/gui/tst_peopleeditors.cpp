@@ -27,6 +27,12 @@ using gvt::test::TestGame;
 
 namespace {
 
+// A character's account name as its list entry carries it.
+std::string account(const gvt::ListEntry& e)
+{
+    return gvt::cutAtNul(e.key);
+}
+
 using Row = std::vector<std::uint8_t>;
 const char* const kOverflow = "Error 6, Overflow -- One of your values is too large";
 
@@ -67,15 +73,23 @@ WorkingRecord recordOf(RecordKind kind, const Row& row)
     return r;
 }
 
-// Changes a stored record as another program would.
-void change(Game& g, FileId id, const std::string& key, const std::function<void(WorkingRecord&)>& set)
+// Changes a stored record as another program would, unheard; or, noticed,
+// through the editor's own write path, as another window, an import or an
+// undo does, so that every window hears of it.
+void change(Game& g, FileId id, const std::string& key, const std::function<void(WorkingRecord&)>& set,
+            bool noticed = false)
 {
     DatFile& f = g.file(id);
     QCOMPARE(f.call(g.recordManager(), op::GetEqual, key.data(), static_cast<int>(key.size())), status::Ok);
     g.rowToRecord(id);
     set(g.record(fileDef(id).record));
     g.recordToRow(id);
-    QCOMPARE(f.call(g.recordManager(), op::Update), status::Ok);
+    QCOMPARE(noticed ? g.writes().write(f, op::Update) : f.call(g.recordManager(), op::Update), status::Ok);
+}
+
+void changeNoticed(Game& g, FileId id, const std::string& key, const std::function<void(WorkingRecord&)>& set)
+{
+    change(g, id, key, set, true);
 }
 
 // A row with its texts in the form the editors write them.
@@ -132,7 +146,7 @@ struct Window {
     {
         const auto& entries = qobject_cast<UserEditor*>(w)->session().entries();
         for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].bbsName == bbs) {
+            if (account(entries[i]) == bbs) {
                 list()->setCurrentRow(static_cast<int>(i));
                 return static_cast<int>(i);
             }
@@ -167,6 +181,7 @@ class TstPeopleEditors : public QObject {
     void typedUserValues();
     void raceOrClassOutsideTheList();
     void failedSaveStopsTheClick();
+    void userEditorFollowsChanges();
     void clearAllMarkers();
     void editItemPrompts();
     void copyOutcomes();
@@ -357,9 +372,9 @@ void TstPeopleEditors::everyUserRoundTrips()
     auto* users = qobject_cast<UserEditor*>(e.w);
     std::vector<std::string> names;
     std::vector<Row> before;
-    for (const UserEntry& entry : users->session().entries()) {
-        names.push_back(entry.bbsName);
-        before.push_back(userRow(e.game(), entry.bbsName));
+    for (const ListEntry& entry : users->session().entries()) {
+        names.push_back(account(entry));
+        before.push_back(userRow(e.game(), account(entry)));
     }
     for (int i = 0; i < count; ++i) {
         e.list()->setCurrentRow(i);
@@ -387,13 +402,13 @@ void TstPeopleEditors::userListAndSearch()
     QCOMPARE(e.shown("txtFirstName"), QStringLiteral("Bob"));
     // The search compares the whole entry from its start.
     auto* users = qobject_cast<UserEditor*>(e.w);
-    const UserEntry& third = users->session().entries()[2];
-    const QString prefix = QString::fromStdString(third.firstName).left(2).toUpper();
+    const ListEntry& third = users->session().entries()[2];
+    const QString prefix = QString::fromStdString(third.name).left(2).toUpper();
     QTest::keyClicks(e.get("txtSearch"), prefix);
     QVERIFY(e.list()->currentItem()->text().startsWith(prefix, Qt::CaseInsensitive));
     QCOMPARE(e.shown("txtBBSName"),
              QString::fromStdString(
-                 users->session().entries()[static_cast<std::size_t>(e.list()->currentRow())].bbsName));
+                 account(users->session().entries()[static_cast<std::size_t>(e.list()->currentRow())])));
 }
 
 void TstPeopleEditors::longStoredValuesSurvive()
@@ -462,7 +477,7 @@ void TstPeopleEditors::raceOrClassOutsideTheList()
     e.list()->setCurrentRow(away);
     const Row second =
         userRow(e.game(),
-                qobject_cast<UserEditor*>(e.w)->session().entries()[static_cast<std::size_t>(away)].bbsName);
+                account(qobject_cast<UserEditor*>(e.w)->session().entries()[static_cast<std::size_t>(away)]));
     e.selectUser("Sysop");
     QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99"));
     e.click("cmdSave");
@@ -487,6 +502,50 @@ void TstPeopleEditors::failedSaveStopsTheClick()
     QCOMPARE(e.shown("txtMaxHP"), QStringLiteral("40000"));
     QCOMPARE(e.shown("txtLevel"), QStringLiteral("9"));
     QCOMPARE(userRow(e.game(), "Sysop"), kept);
+}
+
+void TstPeopleEditors::userEditorFollowsChanges()
+{
+    Window e("frmUser");
+    e.open();
+    const int sysop = e.selectUser("Sysop");
+    const std::string otherAccount =
+        account(qobject_cast<UserEditor*>(e.w)->session().entries()[sysop == 0 ? 1 : 0]);
+
+    // The shown user changed elsewhere is shown as stored.
+    changeNoticed(e.game(), FileId::User, userKey("Sysop"),
+                  [](WorkingRecord& r) { r.setInteger("Gold", 4321); });
+    QTRY_COMPARE(e.shown("txtGold"), QStringLiteral("4321"));
+
+    // Another user renamed elsewhere: its entry shows the new name.
+    changeNoticed(e.game(), FileId::User, userKey(otherAccount),
+                  [](WorkingRecord& r) { r.setText("First Name", userNameText("Renamed", 10)); });
+    const int other = sysop == 0 ? 1 : 0;
+    QTRY_COMPARE(e.list()->item(other)->text(),
+                 QStringLiteral("Renamed - ") + QString::fromStdString(otherAccount));
+    QCOMPARE(e.list()->currentRow(), sysop);
+
+    // Typed, unsaved values are never shown over.
+    e.type("txtGold", QStringLiteral("77"));
+    changeNoticed(e.game(), FileId::User, userKey("Sysop"),
+                  [](WorkingRecord& r) { r.setInteger("Silver", 5); });
+    QCoreApplication::processEvents();
+    QCOMPARE(e.shown("txtGold"), QStringLiteral("77"));
+    e.click("cmdSave");
+    QCOMPARE(recordOf(RecordKind::User, userRow(e.game(), "Sysop")).integer("Gold"), 77);
+
+    // A user deleted elsewhere leaves the list; the shown one stays shown.
+    const std::size_t before = qobject_cast<UserEditor*>(e.w)->session().entries().size();
+    DatFile& f = e.game().file(FileId::User);
+    const std::string key = userKey(otherAccount);
+    QCOMPARE(f.call(e.game().recordManager(), op::GetEqual, key.data(), 30), status::Ok);
+    QCOMPARE(e.game().writes().write(f, op::Delete), status::Ok);
+    QTRY_COMPARE(qobject_cast<UserEditor*>(e.w)->session().entries().size(), before - 1);
+    QCOMPARE(e.shown("txtBBSName"), QStringLiteral("Sysop"));
+    QCOMPARE(account(qobject_cast<UserEditor*>(e.w)->session().entries()[static_cast<std::size_t>(
+                 e.list()->currentRow())]),
+             std::string("Sysop"));
+    QVERIFY(e.prompter().messages().empty());
 }
 
 void TstPeopleEditors::clearAllMarkers()
@@ -556,7 +615,7 @@ void TstPeopleEditors::copyOutcomes()
     e.selectUser("Sysop");
     auto* users = qobject_cast<UserEditor*>(e.w);
     const std::string other =
-        users->session().entries()[users->session().entries()[0].bbsName == "Sysop" ? 1 : 0].bbsName;
+        account(users->session().entries()[account(users->session().entries()[0]) == "Sysop" ? 1 : 0]);
     const std::string otherFirst = recordOf(RecordKind::User, userRow(e.game(), other)).text("First Name");
 
     // To an account without a character: a new one, under the name asked for.

@@ -125,4 +125,26 @@ const ListKind Races{"frmRace",
                      "Race Name",
                      LoadRaceArray};
 
+// Characters have no number and no Insert: they are made in the game.
+const ListKind Users{.formName = "frmUser",
+                     .caption = "User Editor",
+                     .file = FileId::User,
+                     .nameField = "First Name",
+                     .nameWidth = 10,
+                     .numberUnsigned16 = false,
+                     .keyLength = 30,
+                     .fillFirstText = "LoadUser, BGETFIRST, Error: ",
+                     .fillNextText = "LoadUser, BGETNEXT, , Error: ",
+                     .saveFetchText = "Error, BGETQUAL: ",
+                     .saveUpdateText = "SaveRecord, BUPDATE: ",
+                     .insertPrompt = nullptr,
+                     .insertTitle = nullptr,
+                     .newName = nullptr,
+                     .saveButtonSavesFirst = false,
+                     .deleteQuestion = "Are you sure you want to Delete this user?",
+                     .deleteTitle = "Delete User?",
+                     .keyField = "BBS Name",
+                     .fetchText = "Error on BGETGE: ",
+                     .saveButtonOnlySaves = true};
+
 } // namespace gvt::listkind

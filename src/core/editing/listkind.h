@@ -15,7 +15,8 @@ struct ListKind {
     const char* formName; // "frmItem"
     const char* caption;  // "Item Editor"
     FileId file;
-    // The list entry: number, three spaces, the name field up to its first NUL.
+    // The list entry: number, three spaces, the name field up to its first
+    // NUL; with a key field, the name, " - " and the key up to its first NUL.
     const char* nameField;
     std::size_t nameWidth;
     bool numberUnsigned16; // the number is shown through the unsigned-16 read
@@ -44,6 +45,13 @@ struct ListKind {
     // The name array the other editors' choice lists read, read again after
     // an insert or a delete.
     void (*reloadNames)(Game& game) = nullptr;
+    // Records found by this text field (their key) rather than by number.
+    const char* keyField = nullptr;
+    // The list click's and Discard's read failure.
+    const char* fetchText = "Error on BGETEQUAL: ";
+    // The Save button saves the shown record and shows it as stored, with
+    // no list click after.
+    bool saveButtonOnlySaves = false;
 };
 
 namespace listkind {
@@ -53,11 +61,11 @@ extern const ListKind Spells;
 extern const ListKind Shops;
 extern const ListKind Classes;
 extern const ListKind Races;
+extern const ListKind Users;
 } // namespace listkind
 
 // Texts every list editor shares.
 namespace listtext {
-constexpr const char* FetchError = "Error on BGETEQUAL: ";
 constexpr const char* InsertError = "cmdInsert, BINSERT, Error: ";
 constexpr const char* DeleteError = "cmdDelete, BDELETE, Error: ";
 constexpr const char* InsertHint = "\r\n\r\nEnter 0 for the next highest #";

@@ -34,14 +34,32 @@ Prompter& ListSession::prompter()
     return m_game.prompter();
 }
 
-int ListSession::fetch(std::int32_t number)
+int ListSession::fetch(const ListEntry& entry)
 {
-    std::uint8_t key[4];
-    std::memcpy(key, &number, sizeof key);
-    const int st = file().call(m_game.recordManager(), op::GetEqual, key, m_kind.keyLength);
+    int st = 0;
+    if (m_kind.keyField) {
+        st = file().call(m_game.recordManager(), op::GetEqual, entry.key.data(),
+                         static_cast<int>(entry.key.size()));
+    } else {
+        std::uint8_t key[4];
+        std::memcpy(key, &entry.number, sizeof key);
+        st = file().call(m_game.recordManager(), op::GetEqual, key, m_kind.keyLength);
+    }
     if (st == status::Ok)
         m_game.rowToRecord(m_kind.file);
     return st;
+}
+
+bool ListSession::sameRecord(const ListEntry& entry, const RecordChange& change) const
+{
+    if (m_kind.keyField)
+        return !change.key.empty() && change.key == entry.key;
+    return change.number && *change.number == entry.number;
+}
+
+bool ListSession::sameRecord(const ListEntry& a, const ListEntry& b) const
+{
+    return m_kind.keyField ? a.key == b.key : a.number == b.number;
 }
 
 void ListSession::report(const char* prefix, int status)
@@ -67,13 +85,18 @@ std::vector<ListEntry> ListSession::readAll()
         return entries;
     }
     WorkingRecord& rec = record();
-    const int numberField = rec.layout().at("Number");
+    const int numberField = m_kind.keyField ? -1 : rec.layout().at("Number");
+    const int keyField = m_kind.keyField ? rec.layout().at(m_kind.keyField) : -1;
     const int nameField = rec.layout().at(m_kind.nameField);
     while (st == status::Ok) {
         m_game.rowToRecord(m_kind.file);
         ListEntry e;
-        e.number = rec.integer(numberField);
-        e.shownNumber = m_kind.numberUnsigned16 ? u16Read(static_cast<std::int16_t>(e.number)) : e.number;
+        if (keyField >= 0) {
+            e.key = rec.text(keyField);
+        } else {
+            e.number = rec.integer(numberField);
+            e.shownNumber = m_kind.numberUnsigned16 ? u16Read(static_cast<std::int16_t>(e.number)) : e.number;
+        }
         e.name = cutAtNul(rec.text(nameField), m_kind.nameWidth);
         entries.push_back(std::move(e));
         st = f.call(m_game.recordManager(), op::GetNext);
@@ -84,14 +107,14 @@ std::vector<ListEntry> ListSession::readAll()
     return entries;
 }
 
-void ListSession::refreshEntries(std::int32_t number)
+void ListSession::refreshEntries(const RecordChange& change)
 {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].number != number)
+        if (!sameRecord(m_entries[i], change))
             continue;
         // A record that no longer reads keeps its entry as it was; the
         // notice of its deletion reloads the list.
-        if (fetch(number) != status::Ok)
+        if (fetch(m_entries[i]) != status::Ok)
             return;
         const WorkingRecord& rec = record();
         m_entries[i].name = cutAtNul(rec.text(m_kind.nameField), m_kind.nameWidth);
@@ -131,8 +154,8 @@ void ListSession::listClick()
         }
         if (wanted < 0 || wanted >= static_cast<int>(m_entries.size()))
             return;
-        if (const int st = fetch(m_entries[static_cast<std::size_t>(wanted)].number); st != status::Ok) {
-            report(listtext::FetchError, st);
+        if (const int st = fetch(m_entries[static_cast<std::size_t>(wanted)]); st != status::Ok) {
+            report(m_kind.fetchText, st);
             m_view.setSelectedIndex(shownIndex());
             return;
         }
@@ -145,8 +168,15 @@ void ListSession::listClick()
 
 void ListSession::gotoNumber(std::int32_t number)
 {
+    ListEntry like;
+    like.number = number;
+    selectSame(like);
+}
+
+void ListSession::selectSame(const ListEntry& like)
+{
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].number == number) {
+        if (sameRecord(m_entries[i], like)) {
             if (static_cast<int>(i) != m_view.selectedIndex())
                 select(static_cast<int>(i));
             return;
@@ -156,8 +186,7 @@ void ListSession::gotoNumber(std::int32_t number)
 
 ListSession::SaveResult ListSession::saveEntry(int index)
 {
-    const std::int32_t number = m_entries.at(static_cast<std::size_t>(index)).number;
-    if (const int st = fetch(number); st != status::Ok) {
+    if (const int st = fetch(m_entries.at(static_cast<std::size_t>(index))); st != status::Ok) {
         report(m_kind.saveFetchText, st);
         return st == status::KeyNotFound ? SaveResult::Missing : SaveResult::FetchFailed;
     }
@@ -187,6 +216,10 @@ void ListSession::save()
 {
     if (!m_shown)
         return;
+    if (m_kind.saveButtonOnlySaves) {
+        saveShown();
+        return;
+    }
     guarded(prompter(), [&] {
         if (m_kind.saveButtonSavesFirst && saveEntry(m_shownIndex) != SaveResult::Saved)
             return;
@@ -202,8 +235,8 @@ void ListSession::discard()
         const int index = m_view.selectedIndex();
         if (index < 0 || index >= static_cast<int>(m_entries.size()))
             return;
-        if (const int st = fetch(m_entries[static_cast<std::size_t>(index)].number); st != status::Ok) {
-            report(listtext::FetchError, st);
+        if (const int st = fetch(m_entries[static_cast<std::size_t>(index)]); st != status::Ok) {
+            report(m_kind.fetchText, st);
             m_view.setSelectedIndex(shownIndex());
             return;
         }
@@ -291,7 +324,7 @@ void ListSession::remove()
             return;
         // Positioned on the record again: the question may have let other
         // windows move the file.
-        int st = fetch(m_entries.at(static_cast<std::size_t>(index)).number);
+        int st = fetch(m_entries.at(static_cast<std::size_t>(index)));
         if (st == status::Ok)
             st = m_game.writes().write(file(), op::Delete);
         if (st != status::Ok) {

@@ -2,6 +2,7 @@
 
 #include "core/editing/listkind.h"
 #include "core/editing/listview.h"
+#include "core/game/recordchange.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,9 @@ class ListSession {
     enum class SaveResult { Saved, Missing, FetchFailed, UpdateFailed };
 
     ListSession(Game& game, const ListKind& kind, ListView& view);
+    virtual ~ListSession() = default;
+    ListSession(const ListSession&) = delete;
+    ListSession& operator=(const ListSession&) = delete;
 
     const ListKind& kind() const { return m_kind; }
     const std::vector<ListEntry>& entries() const { return m_entries; }
@@ -48,11 +52,17 @@ class ListSession {
     // that fails (a typed value that does not fit, a file another program
     // holds) ends it with the selection put back and the typed values kept.
     void listClick();
-    // Reads the name of every entry of that number again after its record
-    // changed, and tells the view. Nothing is shown or saved.
-    void refreshEntries(std::int32_t number);
+    // Reads the name of every entry of the changed record again, and tells
+    // the view. Nothing is shown or saved.
+    void refreshEntries(const RecordChange& change);
     // Selects the first entry of that number; nothing happens without one.
     void gotoNumber(std::int32_t number);
+    // Selects the first entry of the same record as `like` (same number, or
+    // same key); nothing happens without one.
+    void selectSame(const ListEntry& like);
+    // Whether an entry is the record a change notice is about.
+    bool sameRecord(const ListEntry& entry, const RecordChange& change) const;
+    bool sameRecord(const ListEntry& a, const ListEntry& b) const;
 
     void save();
     void discard();
@@ -74,13 +84,18 @@ class ListSession {
     // RuntimeError before anything is written.
     SaveResult saveEntry(int index);
 
-  private:
+  protected:
+    Game& game() { return m_game; }
+    ListView& view() { return m_view; }
     DatFile& file();
     WorkingRecord& record();
     Prompter& prompter();
-    int fetch(std::int32_t number);
+    // Get equal on the entry's record, unpacked into the working record.
+    int fetch(const ListEntry& entry);
     void report(const char* prefix, int status);
     void display();
+
+  private:
     std::vector<ListEntry> readAll();
     // Insert's default answer for kinds that offer the next number.
     std::string nextNumberText() const;

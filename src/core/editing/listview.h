@@ -14,6 +14,9 @@ struct ListEntry {
     std::int32_t number = 0;
     std::int64_t shownNumber = 0; // the number as the text shows it
     std::string name;             // stored bytes up to the first NUL
+    // For a kind found by a text key (users by account): the stored key
+    // bytes, which find the record whatever its name holds. Empty otherwise.
+    std::string key;
 };
 
 // What a list editor's window offers its record logic. The window converts

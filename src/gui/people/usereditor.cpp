@@ -35,14 +35,6 @@ namespace gvt {
 
 namespace {
 
-constexpr int kListChars = 26;
-constexpr int kListMinHeight = 200;
-
-QString entryText(const UserEntry& e)
-{
-    return shownText(e.firstName) + QStringLiteral(" - ") + shownText(e.bbsName);
-}
-
 // A name as a list shows it: up to its first NUL, without trailing spaces.
 QString lookedUp(const std::string& name)
 {
@@ -98,82 +90,25 @@ class InventoryBinding : public ControlBinding {
 } // namespace
 
 UserEditor::UserEditor(Game& game, MainWindow& main, QWidget* parent)
-    : QWidget(parent), m_game(game), m_main(main), m_session(game, *this),
-      m_bindings(game.record(RecordKind::User).layout()), m_search(new QLineEdit(this)),
-      m_list(new QListWidget(this)), m_jumpLast(new QCheckBox(QStringLiteral("Jump to Last"), this))
+    : ListEditor(game, main, listkind::Users, parent,
+                 [](Game& g, ListView& view) { return std::make_unique<UserSession>(g, view); })
 {
-    setObjectName(QStringLiteral("frmUser"));
-    setWindowTitle(QStringLiteral("User Editor"));
-
-    m_search->setObjectName(QStringLiteral("txtSearch"));
-    m_search->installEventFilter(this);
-    m_list->setObjectName(QStringLiteral("lstDatabase"));
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setMinimumWidth(kListChars * m_list->fontMetrics().horizontalAdvance(QLatin1Char('x')));
-    m_list->setMinimumHeight(kListMinHeight);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
-        if (m_settingSelection)
-            return;
-        m_session.listClick();
-        // A click the session refused must not leave the clicked entry highlighted.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const int shown = m_session.shownIndex();
-                if (shown >= 0 && (m_list->currentRow() != shown || !m_list->item(shown)->isSelected()))
-                    setSelectedIndex(shown);
-            },
-            Qt::QueuedConnection);
-    });
-    m_jumpLast->setObjectName(QStringLiteral("chkJumpLast"));
-
-    auto* buttons = new QGridLayout;
-    auto add = [&](const char* name, const QString& caption, int row, int column,
-                   void (UserSession::*step)()) {
-        QPushButton* b = makeButton(this, name, caption);
-        connect(b, &QPushButton::clicked, this, [this, step] { (m_session.*step)(); });
-        buttons->addWidget(b, row, column);
-    };
     // Alt+C is Discard's, as in every list editor.
-    add("cmdCopy", QStringLiteral("C&opy"), 0, 0, &UserSession::copy);
-    add("cmdDelete", QStringLiteral("&Delete"), 0, 1, &UserSession::remove);
-    add("cmdSave", QStringLiteral("&Save"), 1, 0, &UserSession::save);
-    add("cmdDiscard", QStringLiteral("Dis&card"), 1, 1, &UserSession::discard);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(m_search);
-    left->addWidget(m_list, 1);
-    left->addWidget(m_jumpLast);
-    left->addLayout(buttons);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    QWidget* fields = buildFields();
-    fields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    layout->addWidget(fields, 0, Qt::AlignTop);
-
-    // Typing anywhere marks the shown user changed.
-    const auto typed = [this] { setRecordModified(true); };
-    for (QLineEdit* b : findChildren<QLineEdit*>())
-        if (b != m_search)
-            connect(b, &QLineEdit::textEdited, this, typed);
-    for (QComboBox* c : findChildren<QComboBox*>())
-        connect(c, &QComboBox::activated, this, typed);
-
-    m_session.load();
-    m_search->setFocus();
+    connect(addButton("cmdCopy", QStringLiteral("C&opy"), 0, 0), &QPushButton::clicked, this,
+            [this] { session().copy(); });
+    addFields(buildFields());
+    load();
 }
 
 UserEditor::~UserEditor() = default;
 
 QWidget* UserEditor::buildFields()
 {
-    FormBuilder builder(m_game, *this, m_bindings, &m_main.navigator());
+    FormBuilder builder(game(), *this, bindings(), &mainWindow().navigator());
     m_tabs = qobject_cast<QTabWidget*>(builder.build(userForm()));
-    bindUserFields(*this, m_bindings);
+    bindUserFields(*this, bindings());
 
-    FormBuilder abilityBuilder(m_game, *this, m_bindings, &m_main.navigator());
+    FormBuilder abilityBuilder(game(), *this, bindings(), &mainWindow().navigator());
     QWidget* abilities = abilityBuilder.build(userAbilityForm(), QStringLiteral("SSTabAbilities"));
     auto* abilityPage = new QWidget;
     (new QVBoxLayout(abilityPage))->addWidget(abilities);
@@ -182,7 +117,7 @@ QWidget* UserEditor::buildFields()
     m_tabs->insertTab(1, buildLists(), QStringLiteral("Items"));
     m_tabs->insertTab(2, buildSpellbook(), QStringLiteral("Spells"));
     m_tabs->insertTab(3, abilityPage, QStringLiteral("Abilities"));
-    m_bindings.add(std::make_unique<InventoryBinding>(m_inventory, [this] { showLists(); }));
+    bindings().add(std::make_unique<InventoryBinding>(m_inventory, [this] { showLists(); }));
     addButtons();
     return m_tabs;
 }
@@ -321,31 +256,31 @@ void UserEditor::showLists()
         const auto i = static_cast<std::size_t>(n);
         return QStringList{QString::number(n), u32(m_inventory.items[i]),
                            QString::number(m_inventory.itemUses[i]),
-                           lookedUp(GetItemName(m_game, m_inventory.items[i]))};
+                           lookedUp(GetItemName(game(), m_inventory.items[i]))};
     });
     fill(m_keys, UserInventory::Keys, [&](int n) {
         const auto i = static_cast<std::size_t>(n);
         return QStringList{QString::number(n), u32(m_inventory.keys[i]),
                            QString::number(m_inventory.keyUses[i]),
-                           lookedUp(GetItemName(m_game, m_inventory.keys[i]))};
+                           lookedUp(GetItemName(game(), m_inventory.keys[i]))};
     });
     fill(m_spells, UserInventory::Spells, [&](int n) {
         const std::int16_t spell = m_inventory.spells[static_cast<std::size_t>(n)];
         return QStringList{QString::number(n), QString::number(u16Read(spell)),
-                           lookedUp(GetShortSpellName(m_game, u16Read(spell))),
-                           lookedUp(GetSpellName(m_game, spell))};
+                           lookedUp(GetShortSpellName(game(), u16Read(spell))),
+                           lookedUp(GetSpellName(game(), spell))};
     });
 }
 
 void UserEditor::editSlot(QTreeWidget* list, bool (UserInventory::*edit)(int, Prompter&))
 {
-    if (!m_session.recordShown())
+    if (!session().recordShown())
         return;
     const int slot = list->indexOfTopLevelItem(list->currentItem());
     if (slot < 0)
         return;
     bool changed = false;
-    guarded(m_game.prompter(), [&] { changed = (m_inventory.*edit)(slot, m_game.prompter()); });
+    guarded(game().prompter(), [&] { changed = (m_inventory.*edit)(slot, game().prompter()); });
     if (!changed)
         return;
     setRecordModified(true);
@@ -354,117 +289,11 @@ void UserEditor::editSlot(QTreeWidget* list, bool (UserInventory::*edit)(int, Pr
 
 void UserEditor::clearSlots(void (UserInventory::*clear)())
 {
-    if (!m_session.recordShown())
+    if (!session().recordShown())
         return;
     (m_inventory.*clear)();
     setRecordModified(true);
     showLists();
-}
-
-void UserEditor::setRecordModified(bool modified)
-{
-    if (QWidget* frame = parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame)) {
-        if (!frame->windowTitle().contains(QLatin1String("[*]")))
-            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
-        frame->setWindowModified(modified);
-    }
-    m_modified = modified;
-}
-
-bool UserEditor::saveShownRecord()
-{
-    return !m_modified || m_session.saveShown();
-}
-
-void UserEditor::setEntries(const std::vector<UserEntry>& entries)
-{
-    m_settingSelection = true;
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
-    for (const UserEntry& e : entries)
-        m_list->addItem(entryText(e));
-    m_list->setUpdatesEnabled(true);
-    m_settingSelection = false;
-}
-
-int UserEditor::selectedIndex() const
-{
-    return m_list->currentRow();
-}
-
-void UserEditor::setSelectedIndex(int index)
-{
-    m_settingSelection = true;
-    m_list->setCurrentRow(index);
-    if (index >= 0)
-        m_list->scrollToItem(m_list->item(index));
-    m_settingSelection = false;
-}
-
-bool UserEditor::jumpToLast() const
-{
-    return m_jumpLast->isChecked();
-}
-
-void UserEditor::showRecord(const WorkingRecord& record)
-{
-    m_bindings.show(record);
-    setRecordModified(false);
-}
-
-void UserEditor::copyToRecord(WorkingRecord& record)
-{
-    m_bindings.store(record, m_game.prompter());
-}
-
-void UserEditor::closeEvent(QCloseEvent* event)
-{
-    if (m_session.close())
-        event->accept();
-    else
-        event->ignore();
-}
-
-bool UserEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyRelease)
-        searchKeyReleased(*static_cast<QKeyEvent*>(event));
-    return QWidget::eventFilter(watched, event);
-}
-
-void UserEditor::searchKeyReleased(const QKeyEvent& key)
-{
-    if (key.isAutoRepeat())
-        return;
-    const int code = key.key();
-    if (code == Qt::Key_Up || code == Qt::Key_Left)
-        return;
-    if (code == Qt::Key_Down)
-        m_list->setFocus();
-    const bool command = code == Qt::Key_Down || code == Qt::Key_Right || code == Qt::Key_Backspace;
-    if (!command && m_search->text() == m_searchedText)
-        return;
-    if (code == Qt::Key_Backspace) {
-        if (!m_prefix.isEmpty())
-            m_prefix.chop(1);
-    } else {
-        const QString text = m_search->text();
-        m_prefix = text.left(text.size() - m_search->selectedText().size());
-    }
-    // A user's entry is searched from its start: the first name.
-    const bool next = code == Qt::Key_Right;
-    const std::size_t start = next ? static_cast<std::size_t>(std::max(0, selectedIndex())) : 0;
-    const auto picks =
-        listSearch(static_cast<std::size_t>(m_list->count()), start, next, [this](std::size_t i) {
-            return m_list->item(static_cast<int>(i))->text().startsWith(m_prefix, Qt::CaseInsensitive);
-        });
-    for (std::size_t pick : picks)
-        if (static_cast<int>(pick) != selectedIndex())
-            m_session.select(static_cast<int>(pick));
-    const int selected = selectedIndex();
-    const int length = selected >= 0 ? static_cast<int>(m_list->item(selected)->text().size()) : 0;
-    m_search->setSelection(static_cast<int>(std::min(m_prefix.size(), m_search->text().size())), length);
-    m_searchedText = m_search->text();
 }
 
 } // namespace gvt

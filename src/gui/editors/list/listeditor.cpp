@@ -1,5 +1,6 @@
 #include "gui/editors/list/listeditor.h"
 
+#include "core/base/codecs.h"
 #include "core/editing/listsearch.h"
 #include "core/game/game.h"
 #include "gui/editors/form/formbuilder.h"
@@ -28,6 +29,7 @@ namespace gvt {
 namespace {
 // Wide enough for a number and most of a 29-character name.
 constexpr int kListChars = 24;
+constexpr int kAccountListChars = 26;
 constexpr int kListMinHeight = 200;
 
 int charWidth(const QWidget* w)
@@ -36,10 +38,13 @@ int charWidth(const QWidget* w)
 }
 } // namespace
 
-ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent)
-    : QWidget(parent), m_game(game), m_main(main), m_session(game, kind, *this),
+ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent,
+                       const SessionMaker& makeSession)
+    : QWidget(parent), m_game(game), m_main(main),
+      m_session(makeSession ? makeSession(game, *this) : std::make_unique<ListSession>(game, kind, *this)),
       m_bindings(game.record(fileDef(kind.file).record).layout()), m_search(new QLineEdit(this)),
-      m_list(new QListWidget(this)), m_jumpLast(new QCheckBox(QStringLiteral("Jump to Last"), this))
+      m_list(new QListWidget(this)), m_jumpLast(new QCheckBox(QStringLiteral("Jump to Last"), this)),
+      m_buttons(new QGridLayout)
 {
     setObjectName(QString::fromLatin1(kind.formName));
     setWindowTitle(QString::fromLatin1(kind.caption));
@@ -49,18 +54,19 @@ ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidg
     m_list->setObjectName(QStringLiteral("lstDatabase"));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setMinimumWidth(kListChars * charWidth(m_list));
+    // An account name is wider than a number.
+    m_list->setMinimumWidth((kind.keyField ? kAccountListChars : kListChars) * charWidth(m_list));
     m_list->setMinimumHeight(kListMinHeight);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] {
         if (m_settingSelection)
             return;
-        m_session.listClick();
+        m_session->listClick();
         // A mouse press selects the item it hit after this signal: a click
         // the session refused must not leave that item highlighted.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                const int shown = m_session.shownIndex();
+                const int shown = m_session->shownIndex();
                 if (shown >= 0 && (m_list->currentRow() != shown || !m_list->item(shown)->isSelected()))
                     setSelectedIndex(shown);
             },
@@ -68,24 +74,22 @@ ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidg
     });
     m_jumpLast->setObjectName(QStringLiteral("chkJumpLast"));
 
-    auto button = [this](const char* name, const QString& caption, void (ListSession::*step)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, step] { (m_session.*step)(); });
-        return b;
+    auto button = [this](const char* name, const QString& caption, int row, int column,
+                         void (ListSession::*step)()) {
+        connect(addButton(name, caption, row, column), &QPushButton::clicked, this,
+                [this, step] { (m_session.get()->*step)(); });
     };
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(button("cmdInsert", QStringLiteral("&Insert"), &ListSession::insert), 0, 0);
-    buttons->addWidget(button("cmdDelete", QStringLiteral("&Delete"), &ListSession::remove), 0, 1);
-    buttons->addWidget(button("cmdSave", QStringLiteral("&Save"), &ListSession::save), 1, 0);
-    buttons->addWidget(button("cmdDiscard", QStringLiteral("Dis&card"), &ListSession::discard), 1, 1);
+    if (kind.insertPrompt)
+        button("cmdInsert", QStringLiteral("&Insert"), 0, 0, &ListSession::insert);
+    button("cmdDelete", QStringLiteral("&Delete"), 0, 1, &ListSession::remove);
+    button("cmdSave", QStringLiteral("&Save"), 1, 0, &ListSession::save);
+    button("cmdDiscard", QStringLiteral("Dis&card"), 1, 1, &ListSession::discard);
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_search);
     left->addWidget(m_list, 1);
     left->addWidget(m_jumpLast);
-    left->addLayout(buttons);
+    left->addLayout(m_buttons);
 
     // The window may grow; the list takes what the fields leave.
     auto* layout = new QHBoxLayout(this);
@@ -99,9 +103,22 @@ void ListEditor::buildForm(const FormTable& table, std::vector<std::string> stor
     FormBuilder builder(m_game, *this, m_bindings, &m_main.navigator());
     builder.setStoreOrder(std::move(storeOrder));
     builder.onEdited([this] { setRecordModified(true); });
-    QWidget* fields = builder.build(table);
+    addFields(builder.build(table));
+}
+
+void ListEditor::addFields(QWidget* fields)
+{
     fields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     static_cast<QHBoxLayout*>(layout())->addWidget(fields, 0, Qt::AlignTop);
+}
+
+QPushButton* ListEditor::addButton(const char* name, const QString& caption, int row, int column)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    m_buttons->addWidget(b, row, column);
+    return b;
 }
 
 void ListEditor::setRecordModified(bool modified)
@@ -118,7 +135,7 @@ void ListEditor::setRecordModified(bool modified)
 
 void ListEditor::load()
 {
-    m_session.load();
+    m_session->load();
     m_search->setFocus();
     followChanges();
 }
@@ -127,7 +144,7 @@ bool ListEditor::saveShownRecord()
 {
     // With nothing typed there is nothing to save; the save would only
     // rewrite the stored bytes in the editor's own form, and so end the redo.
-    return !m_modified || m_session.saveShown();
+    return !m_modified || m_session->saveShown();
 }
 
 void ListEditor::followChanges()
@@ -143,15 +160,15 @@ void ListEditor::followChanges()
         if (box != m_jumpLast)
             connect(box, &QCheckBox::clicked, this, typed);
     m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        if (change.file != m_session.kind().file)
+        if (change.file != m_session->kind().file)
             return;
-        if (change.kind == ChangeKind::Updated && change.number)
-            m_renamed.push_back(*change.number);
-        const int shown = m_session.shownIndex();
+        if (change.kind == ChangeKind::Updated)
+            m_renamed.push_back(change);
+        const int shown = m_session->shownIndex();
         const bool listChanged = change.kind != ChangeKind::Updated;
         const bool shownChanged =
-            listChanged ||
-            (shown >= 0 && change.number == m_session.entries()[static_cast<std::size_t>(shown)].number);
+            listChanged || (shown >= 0 && m_session->sameRecord(
+                                              m_session->entries()[static_cast<std::size_t>(shown)], change));
         m_reloadList = m_reloadList || listChanged;
         m_reshow = m_reshow || shownChanged;
         // After the step that wrote has finished, which may be this window's own.
@@ -167,23 +184,41 @@ void ListEditor::applyChanges()
     const bool reload = std::exchange(m_reloadList, false);
     // Renamed entries first: the list shows each record's name as stored.
     if (!reload)
-        for (const std::int32_t number : std::exchange(m_renamed, {}))
-            m_session.refreshEntries(number);
+        for (const RecordChange& change : std::exchange(m_renamed, {}))
+            m_session->refreshEntries(change);
     m_renamed.clear();
-    if (!std::exchange(m_reshow, false) || m_modified || !m_session.recordShown())
+    if (!std::exchange(m_reshow, false) || m_modified || !m_session->recordShown())
         return;
     if (!reload) {
-        m_session.discard();
+        m_session->discard();
         return;
     }
-    const std::int32_t number = m_session.entries()[static_cast<std::size_t>(m_session.shownIndex())].number;
-    m_session.load();
-    m_session.gotoNumber(number);
+    const ListEntry shown = m_session->entries()[static_cast<std::size_t>(m_session->shownIndex())];
+    m_session->load();
+    m_session->selectSame(shown);
 }
 
 void ListEditor::gotoNumber(std::int32_t number)
 {
-    m_session.gotoNumber(number);
+    m_session->gotoNumber(number);
+}
+
+QString ListEditor::entryText(const ListEntry& e) const
+{
+    if (m_session->kind().keyField)
+        return shownText(e.name) + QStringLiteral(" - ") + shownText(cutAtNul(e.key));
+    return QString::number(e.shownNumber) + QStringLiteral("   ") + shownText(e.name);
+}
+
+QString ListEditor::searchText(const QString& text) const
+{
+    // A character is searched from the start of its entry, its first name;
+    // a numbered record by the name after its number.
+    if (m_session->kind().keyField)
+        return text;
+    const QByteArray utf8 = text.toUtf8();
+    return QString::fromUtf8(
+        searchName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 void ListEditor::setEntries(const std::vector<ListEntry>& entries)
@@ -194,13 +229,11 @@ void ListEditor::setEntries(const std::vector<ListEntry>& entries)
     m_searchNames.clear();
     m_searchNames.reserve(entries.size());
     for (const ListEntry& e : entries) {
-        const QString text = QString::number(e.shownNumber) + QStringLiteral("   ") + shownText(e.name);
+        const QString text = entryText(e);
         auto* item = new QListWidgetItem(text);
         item->setData(Qt::UserRole, e.number);
         m_list->addItem(item);
-        const QByteArray utf8 = text.toUtf8();
-        m_searchNames.push_back(QString::fromUtf8(
-            searchName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
+        m_searchNames.push_back(searchText(text));
     }
     m_list->setUpdatesEnabled(true);
     m_settingSelection = false;
@@ -211,11 +244,9 @@ void ListEditor::entryChanged(int index, const ListEntry& e)
     QListWidgetItem* item = m_list->item(index);
     if (!item)
         return;
-    const QString text = QString::number(e.shownNumber) + QStringLiteral("   ") + shownText(e.name);
+    const QString text = entryText(e);
     item->setText(text);
-    const QByteArray utf8 = text.toUtf8();
-    m_searchNames[static_cast<std::size_t>(index)] = QString::fromUtf8(
-        searchName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+    m_searchNames[static_cast<std::size_t>(index)] = searchText(text);
 }
 
 int ListEditor::selectedIndex() const
@@ -253,7 +284,7 @@ void ListEditor::copyToRecord(WorkingRecord& record)
 
 void ListEditor::closeEvent(QCloseEvent* event)
 {
-    if (m_session.close())
+    if (m_session->close())
         event->accept();
     else
         event->ignore();
@@ -292,7 +323,7 @@ void ListEditor::searchKeyReleased(const QKeyEvent& key)
     });
     for (std::size_t pick : picks)
         if (static_cast<int>(pick) != selectedIndex())
-            m_session.select(static_cast<int>(pick));
+            m_session->select(static_cast<int>(pick));
     const int selected = selectedIndex();
     const int length = selected >= 0 ? static_cast<int>(m_list->item(selected)->text().size()) : 0;
     m_search->setSelection(static_cast<int>(std::min(m_prefix.size(), m_search->text().size())), length);

@@ -9,10 +9,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -33,7 +36,7 @@ class ListEditor : public QWidget, public ListView {
   public:
     ~ListEditor() override;
 
-    ListSession& session() { return m_session; }
+    ListSession& session() { return *m_session; }
     // Whether the shown record has typed, unsaved changes.
     bool recordModified() const { return m_modified; }
     bool hasTypedChanges() const override { return m_modified; }
@@ -52,7 +55,10 @@ class ListEditor : public QWidget, public ListView {
     void copyToRecord(WorkingRecord& record) override;
 
   protected:
-    ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent = nullptr);
+    // Makes the session of the window; by default a plain list session.
+    using SessionMaker = std::function<std::unique_ptr<ListSession>(Game&, ListView&)>;
+    ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent = nullptr,
+               const SessionMaker& makeSession = {});
 
     Game& game() { return m_game; }
     MainWindow& mainWindow() { return m_main; }
@@ -61,6 +67,11 @@ class ListEditor : public QWidget, public ListView {
     // Makes the kind's fields from its form table, binds them in `storeOrder`
     // and puts them beside the list.
     void buildForm(const FormTable& table, std::vector<std::string> storeOrder = {});
+    // Puts fields built otherwise beside the list.
+    void addFields(QWidget* fields);
+    // A button under the list, in the grid of Insert, Delete, Save and
+    // Discard (Insert takes row 0, column 0 for kinds that have one).
+    QPushButton* addButton(const char* name, const QString& caption, int row, int column);
     // Fills the list and shows its first (or last) record: run once the
     // fields are built and bound.
     void load();
@@ -74,6 +85,9 @@ class ListEditor : public QWidget, public ListView {
 
   private:
     void searchKeyReleased(const QKeyEvent& key);
+    QString entryText(const ListEntry& entry) const;
+    // What the search box compares its prefix with.
+    QString searchText(const QString& entryText) const;
     // Another write to this file (an undo, another window) re-shows the
     // shown record and, when records came or went, the list; never over
     // typed, unsaved values.
@@ -82,11 +96,12 @@ class ListEditor : public QWidget, public ListView {
 
     Game& m_game;
     MainWindow& m_main;
-    ListSession m_session;
+    std::unique_ptr<ListSession> m_session;
     BindingTable m_bindings;
     QLineEdit* m_search;
     QListWidget* m_list;
     QCheckBox* m_jumpLast;
+    QGridLayout* m_buttons;
     std::vector<QString> m_searchNames;
     QString m_prefix;
     // The box's text when the last search ended: a key that leaves it as it
@@ -99,7 +114,7 @@ class ListEditor : public QWidget, public ListView {
     bool m_changeQueued = false;
     bool m_reloadList = false;
     bool m_reshow = false;
-    std::vector<std::int32_t> m_renamed;
+    std::vector<RecordChange> m_renamed;
 };
 
 } // namespace gvt
