@@ -1,6 +1,7 @@
 // The User editor on the full-size world: opening it on every user, and
-// showing one user with all its look-ups (inventory, keys, spellbook, worn
-// items, effects) against raw SQLite doing the same keyed reads.
+// showing users with all their look-ups (inventory, keys, spellbook, worn
+// items, effects) against raw SQLite doing the same keyed reads, for users
+// as the world made them and for fully equipped ones (about 380 look-ups).
 #include "benchwindow.h"
 #include "core/base/codecs.h"
 
@@ -10,6 +11,7 @@
 #include "core/records/userrules.h"
 #include "core/records/workingrecord.h"
 #include "core/settings/settings.h"
+#include "core/storage/status.h"
 #include "gui/people/usereditor.h"
 #include "gui/shell/mainwindow.h"
 #include "support/scriptedprompter.h"
@@ -17,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -34,13 +38,82 @@ std::string account(const gvt::ListEntry& e)
 
 using OpenWorld = bench::OpenWindowWorld;
 
-int sysopIndex(UserEditor& editor)
+int indexOf(UserEditor& editor, std::string_view bbs)
 {
     const auto& entries = editor.session().entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (account(entries[i]) == "Sysop")
+        if (account(entries[i]) == bbs)
             return static_cast<int>(i);
-    return 0;
+    return -1;
+}
+
+// Numbers of the first `count` records of a numbered file, in key order.
+std::vector<std::int32_t> firstNumbers(Game& g, FileId id, std::size_t count)
+{
+    std::vector<std::int32_t> numbers;
+    DatFile& f = g.file(id);
+    for (int st = f.call(g.recordManager(), op::GetFirst); st == status::Ok && numbers.size() < count;
+         st = f.call(g.recordManager(), op::GetNext)) {
+        g.rowToRecord(id);
+        numbers.push_back(static_cast<std::int32_t>(g.record(fileDef(id).record).integer("Number")));
+    }
+    return numbers;
+}
+
+// Fills every look-up slot of the user (items, keys, worn items, the
+// weapon hand, spellbook, spells cast on it) with records that exist, as a
+// long-played character has them: the show then makes about 380 look-ups.
+// Written through the write path, so every window reads the same rows.
+void equipFully(Game& g, std::string_view bbs)
+{
+    const std::vector<std::int32_t> items = firstNumbers(g, FileId::Item, 100);
+    const std::vector<std::int32_t> spells = firstNumbers(g, FileId::Spell, 100);
+    if (items.empty() || spells.empty())
+        return;
+    DatFile& f = g.file(FileId::User);
+    const std::string key = userKey(bbs);
+    if (f.call(g.recordManager(), op::GetEqual, key.data(), static_cast<int>(key.size())) != status::Ok)
+        return;
+    g.rowToRecord(FileId::User);
+    WorkingRecord& r = g.record(RecordKind::User);
+    const auto item = [&](std::size_t i) { return items[i % items.size()]; };
+    const auto spell = [&](std::size_t i) { return spells[i % spells.size()]; };
+    const auto fill = [&](const char* field, std::size_t count, const auto& value) {
+        for (std::size_t i = 0; i < count; ++i)
+            r.setInteger(std::string(field) + " " + std::to_string(i), value(i));
+    };
+    fill("Item", 100, item);
+    fill("Key", 50, item);
+    fill("Worn Item", 20, item);
+    r.setInteger("Weapon Hand", item(0));
+    fill("Spellbook", 100, spell);
+    fill("Spell Casted", 10, spell);
+    g.recordToRow(FileId::User);
+    g.writes().write(f, op::Update);
+}
+
+// The two characters each pass shows in turn (showing one user after another
+// is what a sysop does, and each box then takes a new value): with the
+// argument 0 Sysop and the account whose name sorts first, as the world
+// made them; with 1 the next two, fully equipped first. Made once per run.
+const std::array<std::string, 2>& shownAccounts(std::int64_t fullyEquipped)
+{
+    static const std::array<std::array<std::string, 2>, 2> pairs = [] {
+        OpenWorld w;
+        std::vector<std::string> names;
+        {
+            UserEditor editor(w.game, w.window);
+            for (const ListEntry& e : editor.session().entries())
+                if (account(e) != "Sysop")
+                    names.push_back(account(e));
+        }
+        std::sort(names.begin(), names.end());
+        names.resize(3);
+        equipFully(w.game, names[1]);
+        equipFully(w.game, names[2]);
+        return std::array<std::array<std::string, 2>, 2>{{{"Sysop", names[0]}, {names[1], names[2]}}};
+    }();
+    return pairs[fullyEquipped ? 1 : 0];
 }
 
 void BM_UserEditorOpen(benchmark::State& state)
@@ -61,18 +134,25 @@ void BM_UserEditorOpen(benchmark::State& state)
 }
 BENCHMARK(BM_UserEditorOpen)->Unit(benchmark::kMillisecond);
 
-// The user read again and shown, nothing saved (Discard).
+// A user read and shown, nothing saved (Discard on the selected entry),
+// two users in turn.
 void BM_UserShow(benchmark::State& state)
 {
     OpenWorld w;
     UserEditor editor(w.game, w.window);
-    editor.setSelectedIndex(sysopIndex(editor));
-    for (auto _ : state)
+    const auto& accounts = shownAccounts(state.range(0));
+    const int shown[2] = {indexOf(editor, accounts[0]), indexOf(editor, accounts[1])};
+    if (shown[0] < 0 || shown[1] < 0)
+        state.SkipWithError("a shown account is missing from the user file");
+    std::size_t pass = 0;
+    for (auto _ : state) {
+        editor.setSelectedIndex(shown[pass++ % 2]);
         editor.session().discard();
+    }
     if (!w.prompter.shown.empty())
         state.SkipWithError(w.prompter.shown.front().text.c_str());
 }
-BENCHMARK(BM_UserShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same reads straight from SQLite: the user by its key, then one keyed
 // read per item, key, worn item and effect, and two per spellbook slot.
@@ -84,19 +164,22 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
     sqlite3_open_v2(bench::storedFile("user2.dat").c_str(), &users, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_open_v2(bench::storedFile("item2.dat").c_str(), &items, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_open_v2(bench::storedFile("spel2.dat").c_str(), &spells, SQLITE_OPEN_READWRITE, nullptr);
-    // The user's stored key, found once; each pass reads the row by it.
+    // The users' stored keys, found once; each pass reads a row by one.
     sqlite3_stmt* find = nullptr;
     sqlite3_prepare_v2(users, "SELECT key_0 FROM data_t", -1, &find, nullptr);
-    sqlite3_value* key = nullptr;
-    while (!key && sqlite3_step(find) == SQLITE_ROW) {
+    sqlite3_value* keys[2] = {nullptr, nullptr};
+    const auto& accounts = shownAccounts(state.range(0));
+    while (sqlite3_step(find) == SQLITE_ROW) {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(find, 0));
         const std::string_view stored(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(find, 0)));
-        if (stored.substr(0, stored.find('\0')) == "Sysop")
-            key = sqlite3_value_dup(sqlite3_column_value(find, 0));
+        const std::string_view name = stored.substr(0, stored.find('\0'));
+        for (std::size_t k = 0; k < 2; ++k)
+            if (!keys[k] && name == accounts[k])
+                keys[k] = sqlite3_value_dup(sqlite3_column_value(find, 0));
     }
     sqlite3_finalize(find);
-    if (!key)
-        state.SkipWithError("no Sysop in the user file");
+    if (!keys[0] || !keys[1])
+        state.SkipWithError("a shown account is missing from the user file");
     sqlite3_stmt* user = nullptr;
     sqlite3_stmt* item = nullptr;
     sqlite3_stmt* spell = nullptr;
@@ -129,17 +212,18 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         spellFields.push_back(layout.at("Spell Casted " + std::to_string(i)));
     std::size_t reads = 0;
+    std::size_t pass = 0;
     for (auto _ : state) {
-        if (!key)
+        if (!keys[0] || !keys[1])
             break;
-        sqlite3_bind_value(user, 1, key);
+        sqlite3_bind_value(user, 1, keys[pass++ % 2]);
         if (sqlite3_step(user) == SQLITE_ROW)
             std::memcpy(
                 row.data(), sqlite3_column_blob(user, 0),
                 std::min<std::size_t>(row.size(), static_cast<std::size_t>(sqlite3_column_bytes(user, 0))));
         sqlite3_reset(user);
         rec.fromRow(row.data());
-        reads = 1;
+        ++reads;
         auto lookUp = [&](sqlite3_stmt* q, int field, int times) {
             if (const std::int32_t n = rec.integer(field); n != 0)
                 for (int t = 0; t < times; ++t, ++reads)
@@ -154,13 +238,15 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
             lookUp(spell, f, 1);
         benchmark::DoNotOptimize(other.data());
     }
-    state.counters["reads"] = static_cast<double>(reads);
-    sqlite3_value_free(key);
+    state.counters["reads"] =
+        benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+    for (sqlite3_value* key : keys)
+        sqlite3_value_free(key);
     for (sqlite3_stmt* q : {user, item, spell})
         sqlite3_finalize(q);
     for (sqlite3* db : {users, items, spells})
         sqlite3_close(db);
 }
-BENCHMARK(BM_UserShow_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserShow_RawSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -154,27 +154,32 @@ void AbilitySlot::lookUp()
 
 void AbilitySlot::showAbility(const AbilityRow& row)
 {
-    QPalette p = m_name->palette();
-    p.setColor(QPalette::Text, QColor(clampColour(row.red), clampColour(row.green), clampColour(row.blue)));
-    m_name->setPalette(p);
-    QFont f = m_name->font();
-    f.setBold(true);
-    f.setItalic(false);
-    m_name->setFont(f);
+    setLook(QColor(clampColour(row.red), clampColour(row.green), clampColour(row.blue)), false);
     m_name->setText(QString::fromStdString(row.name));
     m_name->setCursorPosition(0);
     m_name->setToolTip(QString::fromStdString(row.description));
 }
 
+void AbilitySlot::setLook(const QColor& colour, bool italic)
+{
+    // A new palette or font re-polishes the box: only when it changes, which
+    // a record's display mostly does not.
+    if (m_name->palette().color(QPalette::Text) != colour) {
+        QPalette p = m_name->palette();
+        p.setColor(QPalette::Text, colour);
+        m_name->setPalette(p);
+    }
+    if (const QFont& now = m_name->font(); !now.bold() || now.italic() != italic) {
+        QFont f = now;
+        f.setBold(true);
+        f.setItalic(italic);
+        m_name->setFont(f);
+    }
+}
+
 void AbilitySlot::showMark(const QString& text, const QString& tip, bool italic)
 {
-    QPalette p = m_name->palette();
-    p.setColor(QPalette::Text, Qt::red);
-    m_name->setPalette(p);
-    QFont f = m_name->font();
-    f.setBold(true);
-    f.setItalic(italic);
-    m_name->setFont(f);
+    setLook(Qt::red, italic);
     m_name->setText(text);
     m_name->setCursorPosition(0);
     m_name->setToolTip(tip);

@@ -6,6 +6,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QColor;
 class QLineEdit;
 class QWidget;
 
@@ -51,6 +52,8 @@ class AbilitySlot : public QObject {
     const AbilityRow* findSlotAbility();
     void showAbility(const AbilityRow& row);
     void showMark(const QString& text, const QString& tip, bool italic);
+    // The name box's colour, bold, and italic or upright.
+    void setLook(const QColor& colour, bool italic);
     void nameKeyReleased(const QKeyEvent& key);
     void takeCurrentRow();
 
