@@ -183,6 +183,7 @@ class TstMapWindows : public QObject {
     void keysMoveOnReleaseOnly();
     void exitsTextsOfTheMiniMap();
     void closingTheMapEditor();
+    void theMapEditorFrameHasNoMaximizeButton();
     void screenshots();
 };
 
@@ -460,6 +461,28 @@ void TstMapWindows::screenshots()
     // Closing the map closes its legend.
     QVERIFY(mw.closeWindow(QString::fromLatin1(MapViewForm)));
     QVERIFY(!mw.window(QString::fromLatin1(MapLegendForm)));
+}
+
+// A fixed frame: no maximize button and no resizing border, yet it still
+// follows the window between its big and small forms.
+void TstMapWindows::theMapEditorFrameHasNoMaximizeButton()
+{
+    World w;
+    MainWindow& mw = w.t.mainWindow();
+    mw.resize(1400, 1000);
+    mw.show();
+    MapEditorWindow* e = w.openEditor();
+    QMdiSubWindow* frame = mw.subWindow(QString::fromLatin1(MapEditorForm));
+    QVERIFY(frame);
+    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(frame->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    const QSize big = frame->size();
+    child<QRadioButton>(e, "optSmallForm")->setChecked(true);
+    QVERIFY(frame->height() < big.height());
+    QCOMPARE(frame->widget()->size(), e->size());
+    child<QRadioButton>(e, "optBigForm")->setChecked(true);
+    QCOMPARE(frame->size(), big);
 }
 
 QTEST_MAIN(TstMapWindows)

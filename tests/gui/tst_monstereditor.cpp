@@ -4,6 +4,7 @@
 #include "core/records/workingrecord.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/navigator.h"
+#include "support/listeditorharness.h"
 #include "support/recordrows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
@@ -43,44 +44,9 @@ Row unchanged(const Row& row)
 }
 
 // The game as a person sees it after Ctrl+M.
-struct Editor {
-    TestGame t;
-    QWidget* window = nullptr;
-
-    Game& game() { return t.game(); }
-    ScriptedPrompter& prompter() { return t.prompter(); }
-    QWidget* open()
-    {
-        t.mainWindow().findChild<QAction*>(QStringLiteral("mnuEditMonster"))->trigger();
-        window = t.mainWindow().window(QStringLiteral("frmMonster"));
-        return window;
-    }
-    template <class T = QLineEdit> T* get(const QString& name)
-    {
-        T* w = window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    QListWidget* list() { return get<QListWidget>(QStringLiteral("lstDatabase")); }
-    QString shown(const QString& name) { return get(name)->text(); }
-    void type(const QString& box, const QString& text)
-    {
-        QLineEdit* b = get(box);
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Delete);
-        else
-            QTest::keyClicks(b, text);
-    }
-    void click(const QString& button) { get<QPushButton>(button)->click(); }
+struct Editor : ListEditorHarness {
+    Editor() : ListEditorHarness("mnuEditMonster", "frmMonster") {}
     int shownNumber() { return shown(QStringLiteral("txtNumber")).toInt(); }
-    void select(std::int32_t number)
-    {
-        for (int i = 0; i < list()->count(); ++i)
-            if (list()->item(i)->data(Qt::UserRole).toInt() == number)
-                list()->setCurrentRow(i);
-    }
 };
 
 QString trimmedName(const std::string& stored)

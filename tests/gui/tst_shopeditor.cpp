@@ -3,6 +3,7 @@
 #include "core/game/lookups.h"
 #include "core/records/workingrecord.h"
 #include "gui/shell/mainwindow.h"
+#include "support/listeditorharness.h"
 #include "support/recordrows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
@@ -39,47 +40,8 @@ Row unchanged(const Row& row)
 }
 
 // The game as a person sees it after Ctrl+H.
-struct Editor {
-    TestGame t;
-    QWidget* window = nullptr;
-
-    Game& game() { return t.game(); }
-    ScriptedPrompter& prompter() { return t.prompter(); }
-    QWidget* open()
-    {
-        t.mainWindow().findChild<QAction*>(QStringLiteral("mnuEditShop"))->trigger();
-        window = t.mainWindow().window(QStringLiteral("frmShop"));
-        return window;
-    }
-    template <class T = QLineEdit> T* get(const QString& name)
-    {
-        T* w = window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    QListWidget* list() { return get<QListWidget>(QStringLiteral("lstDatabase")); }
-    QString shown(const QString& name) { return get(name)->text(); }
-    void type(const QString& box, const QString& text)
-    {
-        QLineEdit* b = get(box);
-        b->selectAll();
-        QTest::keyClicks(b, text);
-    }
-    void click(const QString& button) { get<QPushButton>(button)->click(); }
-    void select(std::int32_t number)
-    {
-        for (int i = 0; i < list()->count(); ++i)
-            if (list()->item(i)->data(Qt::UserRole).toInt() == number)
-                list()->setCurrentRow(i);
-    }
-    QGroupBox* frame(const char* title)
-    {
-        for (QGroupBox* box : window->findChildren<QGroupBox*>())
-            if (box->title() == QLatin1String(title))
-                return box;
-        qFatal("no frame %s", title);
-    }
+struct Editor : ListEditorHarness {
+    Editor() : ListEditorHarness("mnuEditShop", "frmShop") {}
 };
 
 } // namespace

@@ -49,18 +49,7 @@ class Deleter {
                 clean = false;
             return;
         }
-        const bool batch = rm.beginBatch(f.pos) == status::Ok;
-        m_game.writes().beginRun();
-        struct End {
-            Game& game;
-            DatFile& file;
-            bool batch;
-            ~End()
-            {
-                const bool kept = !batch || game.recordManager().commitBatch(file.pos) == status::Ok;
-                game.writes().endRun(kept);
-            }
-        } end{m_game, f, batch};
+        const KindWrites kindWrites(m_game, f);
 
         Failures failed;
         if (whole)

@@ -64,6 +64,8 @@ class TextBuilder {
         m_table.columns.push_back({header, m_layout.at(field.empty() ? header : field), form});
         return *this;
     }
+    // A number column shows the stored value, as in the table.
+    TextBuilder& num(const std::string& header, const std::string& field = {}) { return col(header, field); }
     TextBuilder& text(const std::string& header, const std::string& field = {})
     {
         return col(header, field, F::Clean);
@@ -79,6 +81,13 @@ class TextBuilder {
     const RecordLayout& m_layout;
     TextTable m_table;
 };
+
+// The ability slots "Ability N" and "Ability Value N", N from 0, in pairs.
+template <class Builder> void addAbilities(Builder& b, int count)
+{
+    for (int i = 0; i < count; ++i)
+        b.num(idx("Ability ", i)).num(idx("Ability Value ", i));
+}
 
 std::vector<DbColumn> messageColumns()
 {
@@ -120,8 +129,7 @@ std::vector<DbColumn> itemColumns()
         b.num(idx("Class ", i));
     for (int i = 0; i < 10; ++i)
         b.num(idx("Race ", i));
-    for (int i = 0; i < 20; ++i)
-        b.num(idx("Ability ", i)).num(idx("Ability Value ", i));
+    addAbilities(b, 20);
     return b.done();
 }
 
@@ -155,8 +163,7 @@ std::vector<DbColumn> spellColumns()
                           "UNDEFINED01",
                           "UNDEFINED02"})
         b.num(n);
-    for (int i = 0; i < 10; ++i)
-        b.num(idx("Ability ", i)).num(idx("Ability Value ", i));
+    addAbilities(b, 10);
     return b.done();
 }
 
@@ -181,8 +188,7 @@ std::vector<DbColumn> raceColumns()
     for (const char* n : {"Min INT", "Min WIL", "Min STR", "Min HEA", "Min AGL", "Min CHM", "Max INT",
                           "Max WIL", "Max STR", "Max HEA", "Max AGL", "Max CHM", "HP Bonus", "CP", "EXP %"})
         b.num(n);
-    for (int i = 0; i < 10; ++i)
-        b.num(idx("Ability ", i)).num(idx("Ability Value ", i));
+    addAbilities(b, 10);
     return b.done();
 }
 
@@ -199,9 +205,9 @@ std::vector<DbColumn> shopColumns()
     return b.done();
 }
 
-std::vector<DbColumn> roomColumns()
+// A room's columns: its table and its text file list the same, in the same order.
+template <class Builder> void addRoomColumns(Builder& b)
 {
-    DbBuilder b(K::Rooms);
     b.num("Map Number").num("Room Number").text("Name");
     for (int i = 0; i < 7; ++i)
         b.text(idx("Desc ", i));
@@ -222,6 +228,12 @@ std::vector<DbColumn> roomColumns()
         b.num(idx("Placed Item ", k));
     for (int k = 0; k < 15; ++k)
         b.num(idx("CurrentRoomMon ", k));
+}
+
+std::vector<DbColumn> roomColumns()
+{
+    DbBuilder b(K::Rooms);
+    addRoomColumns(b);
     return b.done();
 }
 
@@ -262,8 +274,7 @@ std::vector<DbColumn> monsterColumns()
             b.num(idx(a, n));
     for (int n = 0; n < 10; ++n)
         b.num(idx("Item Number ", n)).num(idx("Item Uses ", n)).num(idx("Item Drop % ", n));
-    for (int n = 0; n < 10; ++n)
-        b.num(idx("Ability ", n)).num(idx("Ability Value ", n));
+    addAbilities(b, 10);
     return b.done();
 }
 
@@ -306,8 +317,7 @@ TextTable itemText()
         b.col(idx("Class ", i));
     for (int i = 0; i < 10; ++i)
         b.col(idx("Race ", i));
-    for (int i = 0; i < 20; ++i)
-        b.col(idx("Ability ", i)).col(idx("Ability Value ", i));
+    addAbilities(b, 20);
     return b.done(true, true);
 }
 
@@ -324,8 +334,7 @@ TextTable spellText()
     b.col("Length", "Duration").col("Type of Resist", "Type of Resists").col("Spell Type").col("Target");
     b.col("Resist Ability").col("Type of Attack", "Attack Type").col("Cast Msg A", "Cast MSG A");
     b.col("Cast Msg B", "Cast MSG B");
-    for (int i = 0; i < 10; ++i)
-        b.col(idx("Ability ", i)).col(idx("Ability Value ", i));
+    addAbilities(b, 10);
     b.col("UNDEFINED01").col("UNDEFINED03", "Min Increase").col("UNDEFINED04", "LVLS Min Increase");
     b.col("UNDEFINED05", "LVLS Dur Increase").col("UNDEFINED06", "Dur Increase");
     return b.done(false, false);
@@ -337,8 +346,7 @@ TextTable classText()
     b.col("Number").text("Name").col("Min HP").col("Max HP", "Min HP", F::ClassMaxHp);
     b.col("EXP %", "EXP %", F::ClassExp).col("Magic LVL").col("Combat Level", "Combat", F::ClassCombat);
     b.col("Title Text").col("Magic Type").col("Weapon").col("Armour");
-    for (int i = 0; i < 10; ++i)
-        b.col(idx("Ability ", i)).col(idx("Ability Value ", i));
+    addAbilities(b, 10);
     return b.done(true, true);
 }
 
@@ -349,8 +357,7 @@ TextTable raceText()
     for (const char* n : {"EXP %", "HP Bonus", "CP", "Min INT", "Min AGL", "Min STR", "Min WIL", "Min CHM",
                           "Min HEA", "Max INT", "Max AGL", "Max STR", "Max WIL", "Max CHM", "Max HEA"})
         b.col(n);
-    for (int i = 0; i < 10; ++i)
-        b.col(idx("Ability ", i)).col(idx("Ability Value ", i));
+    addAbilities(b, 10);
     return b.done(true, true);
 }
 
@@ -369,26 +376,7 @@ TextTable shopText()
 TextTable roomText()
 {
     TextBuilder b(K::Rooms);
-    b.col("Map Number").col("Room Number").text("Name");
-    for (int i = 0; i < 7; ++i)
-        b.text(idx("Desc ", i));
-    b.text("AnsiMap");
-    for (const char* n :
-         {"Type",      "Shop Number",  "Min Index", "Max Index", "Light",        "Runic",      "Platinum",
-          "Gold",      "Silver",       "Copper",    "Max Regen", "Mon Type",     "Attributes", "Death Room",
-          "Exit Room", "Command Text", "Delay",     "Max Area",  "Control Room", "Perm NPC",   "Spell"})
-        b.col(n);
-    for (int k = 0; k < 10; ++k)
-        for (const char* n : {"Exit ", "Type ", "Para1 ", "Para2 ", "Para3 ", "Para4 "})
-            b.col(idx(n, k));
-    for (int k = 0; k < 17; ++k)
-        b.col(idx("Room Item ", k)).col(idx("Room Item ", k) + " QTY");
-    for (int k = 0; k < 15; ++k)
-        b.col(idx("Hidden Item ", k)).col(idx("Hidden Item ", k) + " QTY");
-    for (int k = 0; k < 10; ++k)
-        b.col(idx("Placed Item ", k));
-    for (int k = 0; k < 15; ++k)
-        b.col(idx("CurrentRoomMon ", k));
+    addRoomColumns(b);
     return b.done(true, true);
 }
 
@@ -429,8 +417,7 @@ TextTable monsterText()
     }
     for (int n = 0; n < 10; ++n)
         b.col(idx("Item Number ", n)).col(idx("Item Uses ", n)).col(idx("Item Drop % ", n));
-    for (int n = 0; n < 10; ++n)
-        b.col(idx("Ability ", n)).col(idx("Ability Value ", n));
+    addAbilities(b, 10);
     return b.done(true, true);
 }
 
@@ -451,8 +438,7 @@ TextTable userText()
     b.col("Suicide Pass", {}, F::Empty).text("Title").col("Room Number").col("Map Number").col("Weapon Hand");
     for (int i = 0; i < 12; ++i)
         b.col(idx("Stat ", i));
-    for (int i = 0; i < 30; ++i)
-        b.col(idx("Ability ", i)).col(idx("Ability Value ", i));
+    addAbilities(b, 30);
     for (int i = 0; i < 10; ++i)
         b.col(idx("Spell Casted ", i)).col(idx("Spell Value ", i)).col(idx("Spell Rounds ", i));
     for (int i = 0; i < 20; ++i)

@@ -3,6 +3,7 @@
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
 #include "core/game/game.h"
+#include "core/storage/status.h"
 
 #include <cstring>
 
@@ -64,6 +65,18 @@ std::int64_t recordNumber(Game& game, ExchangeKind kind)
 {
     const WorkingRecord& r = game.record(fileDef(exchangeInfo(kind).file).record);
     return kind == ExchangeKind::Rooms ? r.integer("Room Number") : r.integer("Number");
+}
+
+KindWrites::KindWrites(Game& game, DatFile& file)
+    : m_game(game), m_file(file), m_batch(game.recordManager().beginBatch(file.pos) == status::Ok)
+{
+    m_game.writes().beginRun();
+}
+
+KindWrites::~KindWrites()
+{
+    const bool kept = !m_batch || m_game.recordManager().commitBatch(m_file.pos) == status::Ok;
+    m_game.writes().endRun(kept);
 }
 
 KindProgress::KindProgress(Prompter& prompter, int count) : m_prompter(prompter), m_count(count)

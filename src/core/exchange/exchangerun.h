@@ -52,6 +52,22 @@ void fillNumberKey(Game& game, ExchangeKind kind, std::int64_t n, std::int64_t s
 // The number a record is ranged by (rooms: the room number).
 std::int64_t recordNumber(Game& game, ExchangeKind kind);
 
+// A kind's writes in one transaction and one undo step, from construction to
+// destruction; the undo step is kept when the transaction commits (or when
+// the file could not start one and each write stood on its own).
+class KindWrites {
+  public:
+    KindWrites(Game& game, DatFile& file);
+    ~KindWrites();
+    KindWrites(const KindWrites&) = delete;
+    KindWrites& operator=(const KindWrites&) = delete;
+
+  private:
+    Game& m_game;
+    DatFile& m_file;
+    bool m_batch;
+};
+
 // The progress of a run over `count` kinds: value 1 of count + 1 at the
 // start, one step per kind.
 class KindProgress {

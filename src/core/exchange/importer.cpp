@@ -75,18 +75,7 @@ class Importer {
         WorkingRecord& rec = m_game.record(f.def().record);
         // The kind's writes land in one transaction and one undo step; rows
         // written before a run-time error stay written.
-        const bool batch = rm.beginBatch(f.pos) == status::Ok;
-        m_game.writes().beginRun();
-        struct End {
-            Game& game;
-            DatFile& file;
-            bool batch;
-            ~End()
-            {
-                const bool kept = !batch || game.recordManager().commitBatch(file.pos) == status::Ok;
-                game.writes().endRun(kept);
-            }
-        } end{m_game, f, batch};
+        const KindWrites kindWrites(m_game, f);
 
         std::vector<DbCell> row;
         long long count = 0;

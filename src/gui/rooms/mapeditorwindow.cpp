@@ -4,6 +4,7 @@
 #include "core/base/prompter.h"
 #include "core/game/game.h"
 #include "core/rooms/mapdirections.h"
+#include "gui/editors/editorframe.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
@@ -461,6 +462,12 @@ bool MapEditorWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MapEditorWindow::event(QEvent* event)
+{
+    keepFixedEditorFrame(*this, *event);
+    return QWidget::event(event);
 }
 
 void MapEditorWindow::showEvent(QShowEvent* event)

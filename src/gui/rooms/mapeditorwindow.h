@@ -37,6 +37,7 @@ class MapEditorWindow : public QWidget, public MapEditorPanel, public MapEditorS
     void moveTo(int direction);
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
