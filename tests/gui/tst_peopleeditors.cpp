@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -175,6 +176,7 @@ class TstPeopleEditors : public QObject {
     void titleTextJump();
     void everyRaceRoundTrips();
     void raceSaveAndRefusals();
+    void classInsertAsksNumberAndName();
     void everyUserRoundTrips();
     void userListAndSearch();
     void longStoredValuesSurvive();
@@ -360,6 +362,40 @@ void TstPeopleEditors::raceSaveAndRefusals()
     QCOMPARE(e.list()->currentRow(), 0);
     QCOMPARE(e.shown("txtCp"), QStringLiteral("40000"));
     QCOMPARE(raceRow(e.game(), 1), kept);
+}
+
+void TstPeopleEditors::classInsertAsksNumberAndName()
+{
+    Window e("frmClass");
+    e.open();
+    auto* editor = qobject_cast<ListEditor*>(e.w);
+    QVERIFY(editor);
+    std::int64_t highest = 0;
+    for (const ListEntry& entry : editor->session().entries())
+        highest = std::max(highest, entry.shownNumber);
+    const int before = e.list()->count();
+    const QString next = QString::number(highest + 1);
+    e.prompter().answerInput(next.toStdString());
+    e.prompter().answerInput("  Runemaster ");
+    e.click("cmdInsert");
+
+    const auto& asked = e.prompter().shown;
+    QCOMPARE(asked.size(), std::size_t{2});
+    QCOMPARE(asked[0].title, std::string("Class Insert"));
+    QCOMPARE(QString::fromStdString(asked[0].defaultValue), next);
+    QCOMPARE(asked[1].text, std::string("New Class Name:"));
+    QCOMPARE(e.list()->count(), before + 1);
+    QCOMPARE(
+        recordOf(RecordKind::Class, classRow(e.game(), static_cast<std::int32_t>(highest + 1))).text("Name"),
+        std::string("Runemaster\0", 11) + std::string(18, ' '));
+    // The other editors' class lists read the new name.
+    const auto& names = e.game().classNames().entries;
+    QVERIFY(std::any_of(names.begin(), names.end(),
+                        [](const NameEntry& n) { return cutAtNul(n.name) == "Runemaster"; }));
+
+    // Characters are made in the game: the User editor has no Insert.
+    Window users("frmUser");
+    QVERIFY(!users.open()->findChild<QPushButton*>(QStringLiteral("cmdInsert")));
 }
 
 void TstPeopleEditors::everyUserRoundTrips()
