@@ -96,7 +96,7 @@ int convert(const Options& opts, CliPrompter&)
                   << " records converted, " << r.skipped.size() << " skipped\n";
         printKeys(h);
         for (const auto& line : r.skipped)
-            std::cout << "  skipped " << line << "\n";
+            std::cout << "  " << line << "\n";
         for (const auto& note : h.notes)
             std::cout << "  note: " << note << "\n";
     }

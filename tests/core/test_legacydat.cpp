@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace gvt;
 using test::LegacyDatLayout;
 
@@ -627,4 +629,42 @@ TEST_F(LegacyOpen, ADamagedDatIsShownAndLeavesNoGameFile)
                             "wccmsg2.dat\r\n\r\nNot A Btrieve File (30)\r\n\r\nContinue Loading?";
     EXPECT_NE(std::find(questions.begin(), questions.end(), msg), questions.end());
     EXPECT_FALSE(fs::exists(dir / "WCCMSG2.DB"));
+}
+
+TEST(WholeFile, ReadsAFileBackExactlyWhateverItsSize)
+{
+    test::TempDir dir;
+    // Empty, small, and past the size read into huge pages (not a multiple of them).
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, (std::size_t{5} << 20) + 3}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 7919) >> 3);
+        test::writeFile(dir / "FILE.DAT", bytes);
+        WholeFile file;
+        std::string problem;
+        ASSERT_TRUE(file.read(dir / "FILE.DAT", problem)) << problem;
+        ASSERT_EQ(file.bytes().size(), size);
+        EXPECT_TRUE(std::equal(file.bytes().begin(), file.bytes().end(),
+                               reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    }
+}
+
+TEST(WholeFile, SaysWhyAFileCannotBeRead)
+{
+    test::TempDir dir;
+    fs::create_directory(dir / "FOLDER.DAT");
+    ASSERT_EQ(::mkfifo((dir / "PIPE.DAT").c_str(), 0644), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"MISSING.DAT", "it does not exist"},
+        {"FOLDER.DAT", "it is not a regular file"},
+        {"PIPE.DAT", "it is not a regular file"},
+    };
+    for (const auto& [name, says] : cases) {
+        WholeFile file;
+        std::string problem;
+        EXPECT_FALSE(file.read(dir / name, problem)) << name;
+        EXPECT_EQ(problem, says) << name;
+        EXPECT_TRUE(file.bytes().empty()) << name;
+    }
 }

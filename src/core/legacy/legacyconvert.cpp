@@ -96,7 +96,16 @@ bool WholeFile::read(const fs::path& path, std::string& problem)
 {
     release();
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    const auto type = fs::status(path, ec).type();
+    if (type == fs::file_type::not_found) {
+        problem = "it does not exist";
+        return false;
+    }
+    if (type == fs::file_type::none) {
+        problem = "it cannot be opened for reading";
+        return false;
+    }
+    if (type != fs::file_type::regular) {
         problem = "it is not a regular file";
         return false;
     }
