@@ -1,7 +1,6 @@
 // gvt-cli convert and stat on legacy Btrieve files, run as the program it is:
 // what reaches standard output and standard error, the exit status, and what
 // is left in the folder.
-#include "core/storage/keydefinition.h"
 #include "support/legacydatwriter.h"
 #include "testsupport.h"
 
@@ -63,58 +62,14 @@ CliRun runCli(const std::vector<std::string>& args, const fs::path& scratch)
     return run;
 }
 
-constexpr int RecLen = 40;
-
-// A record: name (string, 16 bytes, collated) at 0, a unique number at 16,
-// map and room (two segments) at 20 and 24.
-Bytes record(int i, int variableBytes = 0)
-{
-    Bytes r(static_cast<std::size_t>(RecLen + variableBytes), 0);
-    const std::string name = "name " + std::to_string(i % 7);
-    std::copy(name.begin(), name.end(), r.begin());
-    for (int b = 0; b < 4; ++b) {
-        r[static_cast<std::size_t>(16 + b)] = static_cast<std::uint8_t>((1000 + i) >> (8 * b));
-        r[static_cast<std::size_t>(24 + b)] = static_cast<std::uint8_t>(i >> (8 * b));
-    }
-    r[20] = 1;
-    for (std::size_t b = 28; b < r.size(); ++b)
-        r[b] = static_cast<std::uint8_t>('a' + (b + static_cast<std::size_t>(i)) % 26);
-    return r;
-}
-
-LegacyDatLayout layout(int version, int count, int variableBytes = 0)
-{
-    LegacyDatLayout s;
-    s.version = version;
-    s.recordLength = RecLen;
-    s.variable = variableBytes > 0;
-    s.segments = {
-        {0, 0, keyflag::Duplicates | keyflag::Modifiable | keyflag::UsesAcs | keyflag::Extended,
-         keytype::String, 0, 16, 0},
-        {1, 0, keyflag::Extended, keytype::Integer, 16, 4, 0},
-        {2, 0, keyflag::Extended | keyflag::Segmented, keytype::Unsigned, 20, 4, 0},
-        {2, 1, keyflag::Extended, keytype::Unsigned, 24, 4, 0},
-    };
-    s.acs = test::upperCaseAcs();
-    for (int i = 0; i < count; ++i)
-        s.records.push_back(record(i, variableBytes));
-    return s;
-}
+constexpr int RecLen = test::SampleRecordLength;
+using test::sampleLayout;
 
 const std::string Keys = "  key 0 segment 0: offset 0, length 16, flags 0x123, type 0, null value 0\n"
                          "  key 1 segment 0: offset 16, length 4, flags 0x100, type 1, null value 0\n"
                          "  key 2 segment 0: offset 20, length 4, flags 0x110, type 13, null value 0\n"
                          "  key 2 segment 1: offset 24, length 4, flags 0x100, type 13, null value 0\n"
                          "  collating sequence: \"UPPER\"\n";
-
-std::vector<std::string> folder(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class CliConvert : public ::testing::Test {
   protected:
@@ -133,10 +88,10 @@ class CliConvert : public ::testing::Test {
 
 TEST_F(CliConvert, ConvertsEachFileNamedAndReportsIt)
 {
-    auto v5 = layout(5, 30);
+    auto v5 = sampleLayout(5, 30);
     v5.holes = {3};
     const fs::path a = writeDat("WCCITEM2.DAT", test::writeLegacyDat(v5));
-    const fs::path b = writeDat("wccmsg2.dat", test::writeLegacyDat(layout(6, 50, 300)));
+    const fs::path b = writeDat("wccmsg2.dat", test::writeLegacyDat(sampleLayout(6, 50, 300)));
     const std::string aBytes = test::readFile(a);
     const auto stamp = fs::last_write_time(a) - std::chrono::hours(30);
     fs::last_write_time(a, stamp);
@@ -151,7 +106,7 @@ TEST_F(CliConvert, ConvertsEachFileNamedAndReportsIt)
                          " -> WCCMSG2.DB: version 6, record length 40 (variable), 3 keys, 50 records "
                          "converted, 0 skipped\n" +
                          Keys);
-    EXPECT_EQ(folder(dir.path()),
+    EXPECT_EQ(test::fileNames(dir.path()),
               (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB", "WCCMSG2.DB", "wccmsg2.dat"}));
     // The legacy file is only read.
     EXPECT_EQ(test::readFile(a), aBytes);
@@ -165,7 +120,7 @@ TEST_F(CliConvert, ConvertsEachFileNamedAndReportsIt)
 
 TEST_F(CliConvert, ADamagedFileIsNamedWithWhatIsWrongAndTheOthersStillConvert)
 {
-    Bytes cut = test::writeLegacyDat(layout(6, 30));
+    Bytes cut = test::writeLegacyDat(sampleLayout(6, 30));
     cut.resize(cut.size() - 1024);
     struct Case {
         const char* name;
@@ -184,7 +139,7 @@ TEST_F(CliConvert, ADamagedFileIsNamedWithWhatIsWrongAndTheOthersStillConvert)
         args.push_back(writeDat(c.name, c.bytes).string());
         err += "gvt-cli: " + (dir / c.name).string() + ": " + c.says + "\n";
     }
-    const fs::path good = writeDat("WCCGOOD.DAT", test::writeLegacyDat(layout(6, 5)));
+    const fs::path good = writeDat("WCCGOOD.DAT", test::writeLegacyDat(sampleLayout(6, 5)));
     args.push_back(good.string());
     args.push_back((dir / "WCCNONE.DAT").string());
     err += "gvt-cli: " + (dir / "WCCNONE.DAT").string() + ": it does not exist\n";
@@ -197,13 +152,14 @@ TEST_F(CliConvert, ADamagedFileIsNamedWithWhatIsWrongAndTheOthersStillConvert)
                          "skipped\n" +
                          Keys);
     // No game file, and no half-written one, for a file that failed.
-    EXPECT_EQ(folder(dir.path()), (std::vector<std::string>{"WCCCUT.DAT", "WCCEMPTY.DAT", "WCCGOOD.DAT",
-                                                            "WCCGOOD.DB", "WCCTEXT.DAT"}));
+    EXPECT_EQ(
+        test::fileNames(dir.path()),
+        (std::vector<std::string>{"WCCCUT.DAT", "WCCEMPTY.DAT", "WCCGOOD.DAT", "WCCGOOD.DB", "WCCTEXT.DAT"}));
 }
 
 TEST_F(CliConvert, SkippedRecordsAndNotesAreListedWithWhy)
 {
-    auto s = layout(5, 10);
+    auto s = sampleLayout(5, 10);
     s.claimExtra = 4;
     // Record 7 repeats record 3's unique number.
     std::copy(s.records[2].begin() + 16, s.records[2].begin() + 20, s.records[6].begin() + 16);
@@ -222,8 +178,8 @@ TEST_F(CliConvert, SkippedRecordsAndNotesAreListedWithWhy)
 
 TEST_F(CliConvert, AFolderConvertsItsLegacyFilesInNameOrderAndNeverReplacesAGameFile)
 {
-    writeDat("wccknms2.dat", test::writeLegacyDat(layout(6, 3)));
-    writeDat("WCCITEM2.DAT", test::writeLegacyDat(layout(5, 4)));
+    writeDat("wccknms2.dat", test::writeLegacyDat(sampleLayout(6, 3)));
+    writeDat("WCCITEM2.DAT", test::writeLegacyDat(sampleLayout(5, 4)));
     test::writeFile(dir / "readme.txt", "not a game file");
     fs::create_directory(dir / "old.dat");
 
@@ -236,7 +192,7 @@ TEST_F(CliConvert, AFolderConvertsItsLegacyFilesInNameOrderAndNeverReplacesAGame
                          " -> WCCKNMS2.DB: version 6, record length 40, 3 keys, 3 records converted, 0 "
                          "skipped\n" +
                          Keys);
-    const auto after = folder(dir.path());
+    const auto after = test::fileNames(dir.path());
     EXPECT_EQ(after, (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB", "WCCKNMS2.DB", "old.dat",
                                                "readme.txt", "wccknms2.dat"}));
 
@@ -251,7 +207,7 @@ TEST_F(CliConvert, AFolderConvertsItsLegacyFilesInNameOrderAndNeverReplacesAGame
                              (dir / "wccknms2.dat").string() +
                              ": WCCKNMS2.DB already exists beside it; it was left as it is\n");
     EXPECT_EQ(test::readFile(dir / "WCCITEM2.DB"), "edited");
-    EXPECT_EQ(folder(dir.path()), after);
+    EXPECT_EQ(test::fileNames(dir.path()), after);
 
     const test::TempDir empty;
     const CliRun none = cli({"convert", empty.path().string()});
@@ -261,7 +217,7 @@ TEST_F(CliConvert, AFolderConvertsItsLegacyFilesInNameOrderAndNeverReplacesAGame
 
 TEST_F(CliConvert, StatReadsALegacyFileThatHasNoGameFile)
 {
-    auto s = layout(6, 12);
+    auto s = sampleLayout(6, 12);
     s.holes = {2, 5};
     const fs::path dat = writeDat("WCCROOM.DAT", test::writeLegacyDat(s));
     const CliRun text = cli({"stat", dat.string()});
@@ -285,9 +241,9 @@ TEST_F(CliConvert, StatReadsALegacyFileThatHasNoGameFile)
               "\"null_value\": 0}, {\"key\": 2, \"segment\": 0, \"offset\": 20, \"length\": 4, "
               "\"flags\": 272, \"type\": 13, \"null_value\": 0}, {\"key\": 2, \"segment\": 1, "
               "\"offset\": 24, \"length\": 4, \"flags\": 256, \"type\": 13, \"null_value\": 0}]}\n");
-    EXPECT_EQ(folder(dir.path()), std::vector<std::string>{"WCCROOM.DAT"});
+    EXPECT_EQ(test::fileNames(dir.path()), std::vector<std::string>{"WCCROOM.DAT"});
 
-    Bytes cut = test::writeLegacyDat(layout(6, 30));
+    Bytes cut = test::writeLegacyDat(sampleLayout(6, 30));
     cut.resize(cut.size() - 1024);
     const fs::path damaged = writeDat("WCCCUT.DAT", cut);
     const CliRun bad = cli({"stat", damaged.string()});
