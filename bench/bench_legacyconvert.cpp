@@ -122,10 +122,10 @@ void BM_ReadLegacyRoomFile(benchmark::State& state)
 {
     RoomFile& f = roomFile();
     for (auto _ : state) {
-        std::vector<std::uint8_t> bytes;
+        WholeFile file;
         std::string problem;
-        readWholeFile(f.dat, bytes, problem);
-        LegacyDatReader reader(bytes);
+        file.read(f.dat, problem);
+        LegacyDatReader reader(file.bytes());
         std::int64_t n = 0;
         reader.readHeader();
         reader.readRecords([&](const LegacyRecord&) { return ++n > 0; });

@@ -96,7 +96,7 @@ int convert(const Options& opts, CliPrompter&)
                   << " records converted, " << r.skipped.size() << " skipped\n";
         printKeys(h);
         for (const auto& line : r.skipped)
-            std::cout << "  skipped " << line << "\n";
+            std::cout << "  " << line << "\n";
         for (const auto& note : h.notes)
             std::cout << "  note: " << note << "\n";
     }
@@ -120,11 +120,11 @@ bool statLegacyFile(const Options& opts, int& exitCode)
     const fs::path dat = legacyDatFor(path);
     if (hasDb || dat.empty())
         return false;
-    std::vector<std::uint8_t> bytes;
+    WholeFile file;
     std::string problem;
     std::int64_t records = 0;
-    const bool readable = readWholeFile(dat, bytes, problem);
-    LegacyDatReader reader(bytes);
+    const bool readable = file.read(dat, problem);
+    LegacyDatReader reader(file.bytes());
     const bool ok = readable && reader.readHeader() && reader.readRecords([&](const LegacyRecord&) {
         ++records;
         return true;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace gvt;
 using test::LegacyDatLayout;
 
@@ -29,50 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int RecLen = 40;
-
-// A record: name (string, 16 bytes, ACS) at 0, number (integer 4) at 16,
-// map and room (two unsigned 4-byte segments) at 20 and 24, filler after.
-Bytes record(int i, int variableBytes = 0)
-{
-    Bytes r(static_cast<std::size_t>(RecLen + variableBytes), 0);
-    const std::string name = "name " + std::to_string(i % 7); // duplicates allowed
-    std::copy(name.begin(), name.end(), r.begin());
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int b = 0; b < 4; ++b)
-            r[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
-    };
-    put(16, static_cast<std::uint32_t>(1000 + i));
-    put(20, static_cast<std::uint32_t>(1 + i / 300));
-    put(24, static_cast<std::uint32_t>(i));
-    for (std::size_t b = 28; b < r.size(); ++b)
-        r[b] = static_cast<std::uint8_t>('a' + (b + static_cast<std::size_t>(i)) % 26);
-    return r;
-}
-
-std::vector<KeySegment> segments()
-{
-    return {
-        {0, 0, keyflag::Duplicates | keyflag::Modifiable | keyflag::UsesAcs | keyflag::Extended,
-         keytype::String, 0, 16, 0},
-        {1, 0, keyflag::Extended, keytype::Integer, 16, 4, 0},
-        {2, 0, keyflag::Extended | keyflag::Segmented, keytype::Unsigned, 20, 4, 0},
-        {2, 1, keyflag::Extended, keytype::Unsigned, 24, 4, 0},
-    };
-}
-
-LegacyDatLayout layout(int version, int count, int variableBytes = 0)
-{
-    LegacyDatLayout s;
-    s.version = version;
-    s.recordLength = RecLen;
-    s.variable = variableBytes > 0;
-    s.segments = segments();
-    s.acs = test::upperCaseAcs();
-    for (int i = 0; i < count; ++i)
-        s.records.push_back(record(i, variableBytes));
-    return s;
-}
+constexpr int RecLen = test::SampleRecordLength;
+using test::sampleLayout;
 
 struct ReadBack {
     bool ok = false;
@@ -141,31 +101,31 @@ TEST_P(LegacyLayout, ReadsBackEveryRecordAndKeyDefinition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
-                         ::testing::Values(LayoutCase{"v5_fixed", [] { return layout(5, 60); }},
-                                           LayoutCase{"v6_fixed", [] { return layout(6, 60); }},
+                         ::testing::Values(LayoutCase{"v5_fixed", [] { return sampleLayout(5, 60); }},
+                                           LayoutCase{"v6_fixed", [] { return sampleLayout(6, 60); }},
                                            LayoutCase{"v5_deleted_slots",
                                                       [] {
-                                                          auto s = layout(5, 60);
+                                                          auto s = sampleLayout(5, 60);
                                                           s.holes = {0, 3, 4, 30, 61};
                                                           return s;
                                                       }},
                                            LayoutCase{"v6_free_slots_anywhere",
                                                       [] {
-                                                          auto s = layout(6, 60);
+                                                          auto s = sampleLayout(6, 60);
                                                           s.holes = {0, 2, 21, 22, 23, 50};
                                                           return s;
                                                       }},
                                            LayoutCase{"v6_stale_page_copy",
                                                       [] {
-                                                          auto s = layout(6, 60);
+                                                          auto s = sampleLayout(6, 60);
                                                           s.staleCopy = true;
                                                           return s;
                                                       }},
-                                           LayoutCase{"v5_variable", [] { return layout(5, 25, 450); }},
-                                           LayoutCase{"v6_variable", [] { return layout(6, 25, 450); }},
+                                           LayoutCase{"v5_variable", [] { return sampleLayout(5, 25, 450); }},
+                                           LayoutCase{"v6_variable", [] { return sampleLayout(6, 25, 450); }},
                                            LayoutCase{"v6_log_key",
                                                       [] {
-                                                          auto s = layout(6, 30);
+                                                          auto s = sampleLayout(6, 30);
                                                           s.logKey = true;
                                                           return s;
                                                       }},
@@ -173,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
                                            // records need six pairs; stray bytes stand before the second.
                                            LayoutCase{"v6_shifted_pat_pair",
                                                       [] {
-                                                          auto s = layout(6, 700);
+                                                          auto s = sampleLayout(6, 700);
                                                           s.pageLength = 512;
                                                           s.shiftPair = 1;
                                                           s.shiftBytes = 4096;
@@ -181,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
                                                       }},
                                            LayoutCase{"v6_shifted_unaligned",
                                                       [] {
-                                                          auto s = layout(6, 700);
+                                                          auto s = sampleLayout(6, 700);
                                                           s.pageLength = 512;
                                                           s.shiftPair = 3;
                                                           s.shiftBytes = 1000;
@@ -191,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
 
 TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
 {
-    auto s = layout(6, 10);
+    auto s = sampleLayout(6, 10);
     s.segments[1].attributes |= keyflag::UsesAcs;
     test::LegacyAcs other = test::upperCaseAcs("OTHER");
     other.table['a'] = 'z';
@@ -207,7 +167,7 @@ TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
 
 TEST(LegacyDat, AFileClaimingMoreRecordsThanItHoldsReadsWhatItHolds)
 {
-    auto s = layout(6, 20);
+    auto s = sampleLayout(6, 20);
     s.claimExtra = 5;
     const ReadBack got = readBack(test::writeLegacyDat(s));
     ASSERT_TRUE(got.ok) << got.problem;
@@ -235,11 +195,11 @@ TEST_P(LegacyRefusal, SaysWhatIsWrong)
 namespace {
 Bytes v5()
 {
-    return test::writeLegacyDat(layout(5, 30));
+    return test::writeLegacyDat(sampleLayout(5, 30));
 }
 Bytes v6()
 {
-    return test::writeLegacyDat(layout(6, 30));
+    return test::writeLegacyDat(sampleLayout(6, 30));
 }
 Bytes patched(Bytes b, std::size_t at, std::vector<std::uint8_t> with)
 {
@@ -327,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "data page 3 (physical page 4) does not hold that page (the file is damaged)"},
         RefusalCase{"v5_deleted_chain_loop",
                     [] {
-                        auto s = layout(5, 30);
+                        auto s = sampleLayout(5, 30);
                         s.holes = {1};
                         Bytes b = test::writeLegacyDat(s);
                         // The one deleted slot points at itself.
@@ -338,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "v6_variable_fragment_unused",
             [] {
-                Bytes b = test::writeLegacyDat(layout(6, 3, 100));
+                Bytes b = test::writeLegacyDat(sampleLayout(6, 3, 100));
                 // Page 4 (logical; physical 7) is the variable page: drop its directory.
                 std::fill(b.end() - 64, b.end(), 0xFF);
                 return b;
@@ -401,15 +361,6 @@ std::string scalar(const fs::path& db, const char* sql)
     return out;
 }
 
-std::vector<std::string> folder(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class LegacyConvert : public ::testing::Test {
   protected:
     test::TempDir dir;
@@ -426,7 +377,7 @@ TEST_F(LegacyConvert, TheNewFileHoldsTheRecordsWithTheHostsKeyColumns)
     for (int version : {5, 6}) {
         SCOPED_TRACE(version);
         fs::remove(db);
-        auto s = layout(version, 50);
+        auto s = sampleLayout(version, 50);
         s.holes = {4, 9};
         writeDat(test::writeLegacyDat(s));
         const std::string before = test::readFile(dat);
@@ -439,7 +390,7 @@ TEST_F(LegacyConvert, TheNewFileHoldsTheRecordsWithTheHostsKeyColumns)
         EXPECT_TRUE(r.skipped.empty());
         EXPECT_EQ(test::readFile(dat), before);
         EXPECT_EQ(fs::last_write_time(dat), stamp);
-        EXPECT_EQ(folder(dir.path()), (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB"}));
+        EXPECT_EQ(test::fileNames(dir.path()), (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB"}));
 
         const auto got = rows(db);
         ASSERT_EQ(got.size(), 50u);
@@ -461,7 +412,7 @@ TEST_F(LegacyConvert, TheNewFileHoldsTheRecordsWithTheHostsKeyColumns)
 
 TEST_F(LegacyConvert, TheRecordManagerFindsEveryRecordByKey)
 {
-    writeDat(test::writeLegacyDat(layout(6, 40)));
+    writeDat(test::writeLegacyDat(sampleLayout(6, 40)));
     ASSERT_TRUE(convertLegacyDat(dat, db).ok);
     RecordManager rm;
     PositionBlock pos;
@@ -489,7 +440,7 @@ TEST_F(LegacyConvert, TheRecordManagerFindsEveryRecordByKey)
 
 TEST_F(LegacyConvert, ARecordTheNewFileRefusesIsSkippedAndSaid)
 {
-    auto s = layout(5, 10);
+    auto s = sampleLayout(5, 10);
     // A repeated unique key 1 (the number at 16).
     std::copy(s.records[2].begin() + 16, s.records[2].begin() + 20, s.records[6].begin() + 16);
     writeDat(test::writeLegacyDat(s));
@@ -505,18 +456,18 @@ TEST_F(LegacyConvert, ARecordTheNewFileRefusesIsSkippedAndSaid)
 
 TEST_F(LegacyConvert, AFailedConversionLeavesNothingBehind)
 {
-    Bytes b = test::writeLegacyDat(layout(6, 30));
+    Bytes b = test::writeLegacyDat(sampleLayout(6, 30));
     b.resize(b.size() - 1024);
     writeDat(b);
     const ConvertReport r = convertLegacyDat(dat, db);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.problem, "WCCITEM2.DAT: page 7 lies past the end of the file (the file is cut short)");
-    EXPECT_EQ(folder(dir.path()), std::vector<std::string>{"WCCITEM2.DAT"});
+    EXPECT_EQ(test::fileNames(dir.path()), std::vector<std::string>{"WCCITEM2.DAT"});
 }
 
 TEST_F(LegacyConvert, AnExistingGameFileIsNeverReplaced)
 {
-    writeDat(test::writeLegacyDat(layout(6, 30)));
+    writeDat(test::writeLegacyDat(sampleLayout(6, 30)));
     test::writeFile(db, "edited");
     const ConvertReport r = convertLegacyDat(dat, db);
     EXPECT_FALSE(r.ok);
@@ -627,4 +578,42 @@ TEST_F(LegacyOpen, ADamagedDatIsShownAndLeavesNoGameFile)
                             "wccmsg2.dat\r\n\r\nNot A Btrieve File (30)\r\n\r\nContinue Loading?";
     EXPECT_NE(std::find(questions.begin(), questions.end(), msg), questions.end());
     EXPECT_FALSE(fs::exists(dir / "WCCMSG2.DB"));
+}
+
+TEST(WholeFile, ReadsAFileBackExactlyWhateverItsSize)
+{
+    test::TempDir dir;
+    // Empty, small, and past the size read into huge pages (not a multiple of them).
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, (std::size_t{5} << 20) + 3}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 7919) >> 3);
+        test::writeFile(dir / "FILE.DAT", bytes);
+        WholeFile file;
+        std::string problem;
+        ASSERT_TRUE(file.read(dir / "FILE.DAT", problem)) << problem;
+        ASSERT_EQ(file.bytes().size(), size);
+        EXPECT_TRUE(std::equal(file.bytes().begin(), file.bytes().end(),
+                               reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    }
+}
+
+TEST(WholeFile, SaysWhyAFileCannotBeRead)
+{
+    test::TempDir dir;
+    fs::create_directory(dir / "FOLDER.DAT");
+    ASSERT_EQ(::mkfifo((dir / "PIPE.DAT").c_str(), 0644), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"MISSING.DAT", "it does not exist"},
+        {"FOLDER.DAT", "it is not a regular file"},
+        {"PIPE.DAT", "it is not a regular file"},
+    };
+    for (const auto& [name, says] : cases) {
+        WholeFile file;
+        std::string problem;
+        EXPECT_FALSE(file.read(dir / name, problem)) << name;
+        EXPECT_EQ(problem, says) << name;
+        EXPECT_TRUE(file.bytes().empty()) << name;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace gvt::test {
 
@@ -24,6 +25,8 @@ class TempDir {
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The names of what a folder holds, sorted.
+std::vector<std::string> fileNames(const std::filesystem::path& dir);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace gvt::test

@@ -1,5 +1,7 @@
 #include "support/legacydatwriter.h"
 
+#include "core/storage/keydefinition.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -401,6 +403,47 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatLayout& layout)
         std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(at));
     }
     return out;
+}
+
+std::vector<std::uint8_t> sampleRecord(int i, int variableBytes)
+{
+    std::vector<std::uint8_t> r(static_cast<std::size_t>(SampleRecordLength + variableBytes), 0);
+    const std::string name = "name " + std::to_string(i % 7);
+    std::copy(name.begin(), name.end(), r.begin());
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            r[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
+    };
+    put(16, static_cast<std::uint32_t>(1000 + i));
+    put(20, static_cast<std::uint32_t>(1 + i / 300));
+    put(24, static_cast<std::uint32_t>(i));
+    for (std::size_t b = 28; b < r.size(); ++b)
+        r[b] = static_cast<std::uint8_t>('a' + (b + static_cast<std::size_t>(i)) % 26);
+    return r;
+}
+
+std::vector<KeySegment> sampleSegments()
+{
+    return {
+        {0, 0, keyflag::Duplicates | keyflag::Modifiable | keyflag::UsesAcs | keyflag::Extended,
+         keytype::String, 0, 16, 0},
+        {1, 0, keyflag::Extended, keytype::Integer, 16, 4, 0},
+        {2, 0, keyflag::Extended | keyflag::Segmented, keytype::Unsigned, 20, 4, 0},
+        {2, 1, keyflag::Extended, keytype::Unsigned, 24, 4, 0},
+    };
+}
+
+LegacyDatLayout sampleLayout(int version, int count, int variableBytes)
+{
+    LegacyDatLayout s;
+    s.version = version;
+    s.recordLength = SampleRecordLength;
+    s.variable = variableBytes > 0;
+    s.segments = sampleSegments();
+    s.acs = upperCaseAcs();
+    for (int i = 0; i < count; ++i)
+        s.records.push_back(sampleRecord(i, variableBytes));
+    return s;
 }
 
 } // namespace gvt::test

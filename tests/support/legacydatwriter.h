@@ -54,4 +54,14 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatLayout& layout);
 // A plain table: byte i maps to itself, lower case letters to upper case.
 LegacyAcs upperCaseAcs(const std::string& name = "UPPER");
 
+// A sample file of the tests: records of 40 bytes holding a name (string, 16
+// bytes, collated by upperCaseAcs(); repeated every seven records) at 0, a
+// unique number (integer 4) at 16, map and room (two unsigned 4-byte segments
+// of one key) at 20 and 24, and letters after; `variableBytes` more letters
+// in each record's variable part.
+constexpr int SampleRecordLength = 40;
+std::vector<std::uint8_t> sampleRecord(int i, int variableBytes = 0);
+std::vector<KeySegment> sampleSegments();
+LegacyDatLayout sampleLayout(int version, int count, int variableBytes = 0);
+
 } // namespace gvt::test

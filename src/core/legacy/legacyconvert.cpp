@@ -9,9 +9,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gvt {
 
@@ -50,29 +56,111 @@ int keyInMessage(const char* message)
 
 } // namespace
 
-bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& problem)
+namespace {
+
+// Files at least this large are read into huge pages where the system has them.
+constexpr std::size_t HugeBufferFrom = std::size_t{4} << 20;
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+// Writes a file's data through to the disk.
+bool syncFile(const fs::path& path)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+WholeFile::~WholeFile()
+{
+    release();
+}
+
+void WholeFile::release()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapped);
+    else
+        delete[] m_data;
+    m_map = nullptr;
+    m_mapped = 0;
+    m_data = nullptr;
+    m_size = 0;
+}
+
+bool WholeFile::read(const fs::path& path, std::string& problem)
+{
+    release();
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        problem = "it is not a regular file";
+    const auto type = fs::status(path, ec).type();
+    if (type == fs::file_type::not_found) {
+        problem = "it does not exist";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (type == fs::file_type::none) {
         problem = "it cannot be opened for reading";
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) {
+    if (type != fs::file_type::regular) {
+        problem = "it is not a regular file";
+        return false;
+    }
+    // Not blocking on a pipe put in the file's place meanwhile; checked below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        problem = "it cannot be opened for reading";
+        return false;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
         problem = "its size cannot be read";
         return false;
     }
-    in.seekg(0);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
-        problem = "it cannot be read through";
+    if (!S_ISREG(st.st_mode)) {
+        problem = "it is not a regular file";
         return false;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size >= HugeBufferFrom) {
+        const std::size_t length = (size + 2 * HugePage - 1) / HugePage * HugePage;
+        void* map = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map != MAP_FAILED) {
+            m_map = map;
+            m_mapped = length;
+            const auto at = reinterpret_cast<std::uintptr_t>(map);
+            m_data = reinterpret_cast<std::uint8_t*>((at + HugePage - 1) / HugePage * HugePage);
+#ifdef MADV_HUGEPAGE
+            ::madvise(m_data, length - HugePage, MADV_HUGEPAGE);
+#endif
+        }
+    }
+    if (!m_data) {
+        m_data = new (std::nothrow) std::uint8_t[size ? size : 1];
+        if (!m_data) {
+            problem = "it is too large to be read into memory";
+            return false;
+        }
+    }
+    m_size = size;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, m_data + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            release();
+            problem = n == 0 ? "it became shorter while it was read" : "it cannot be read through";
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -130,11 +218,11 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
     if (fs::exists(fs::symlink_status(dbPath, ec)))
         return failed(dbPath.filename().string() + " already exists beside it; it was left as it is");
 
-    std::vector<std::uint8_t> bytes;
+    WholeFile file;
     std::string problem;
-    if (!readWholeFile(datPath, bytes, problem))
+    if (!file.read(datPath, problem))
         return failed(problem);
-    LegacyDatReader reader(bytes);
+    LegacyDatReader reader(file.bytes());
     if (!reader.readHeader())
         return failed(reader.problem());
     report.header = reader.header();
@@ -168,7 +256,11 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
         return abandon("the new file " + dbPath.filename().string() + " could not be created");
     if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return abandon("the new file " + dbPath.filename().string() + " could not be opened");
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The file is complete only once renamed, so a crash part way leaves a
+    // temporary file and never a game file: its journal can stay in memory and
+    // its writes unsynced until the one sync below, before the rename.
+    if (sqlite3_exec(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
         return abandon(std::string("writing the new file failed: ") + sqlite3_errmsg(db));
     {
         Stmt meta;
@@ -241,6 +333,8 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
         return abandon("the new file could not be closed");
     }
     db = nullptr;
+    if (!syncFile(tmp))
+        return abandon("the new file could not be written to the disk");
     // Another program may have made the file meanwhile; it is not replaced.
     if (fs::exists(fs::symlink_status(dbPath, ec)))
         return abandon(dbPath.filename().string() +

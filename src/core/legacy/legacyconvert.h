@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,28 @@ std::filesystem::path legacyDatFor(const std::string& gamePath);
 // would throw the game file away and convert again); empty when there is none.
 std::string newerLegacyWarning(const std::string& gamePath);
 
-// Reads a whole file; false with a problem text when it cannot be read.
-bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& problem);
+// A whole file read into memory. The buffer is not cleared before the read
+// and, when large, asks for huge pages: a room file of 60 MB is read several
+// times faster so than into a zero-filled vector, whose every 4 KiB page is a
+// fault of its own (and a costly one on a virtual machine).
+class WholeFile {
+  public:
+    WholeFile() = default;
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Reads `path` through; false with a problem text when it cannot be read.
+    bool read(const std::filesystem::path& path, std::string& problem);
+    std::span<const std::uint8_t> bytes() const { return {m_data, m_size}; }
+
+  private:
+    void release();
+
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    void* m_map = nullptr; // the mapping the buffer lies in, when it was mapped
+    std::size_t m_mapped = 0;
+};
 
 } // namespace gvt

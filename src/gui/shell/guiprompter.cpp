@@ -128,16 +128,14 @@ std::string GuiPrompter::input(const std::string& prompt, const std::string& tit
 
 void GuiPrompter::progressOpen(const std::string& caption, const std::string& label)
 {
-    if (!m_progress) {
+    const bool created = !m_progress;
+    if (created) {
         m_progress = new ProgressWindow;
         if (m_host) {
             m_progressFrame = m_host->addSubWindow(m_progress, Qt::SubWindow | Qt::CustomizeWindowHint |
                                                                    Qt::WindowTitleHint);
             m_progressFrame->setAttribute(Qt::WA_DeleteOnClose);
             m_progressFrame->setWindowIcon(m_host->window()->windowIcon());
-            m_progressFrame->resize(m_progressFrame->sizeHint());
-            const QRect area = m_host->viewport()->rect();
-            m_progressFrame->move(area.center() - m_progressFrame->rect().center());
         } else {
             m_progress->setAttribute(Qt::WA_DeleteOnClose);
             m_progress->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -150,6 +148,17 @@ void GuiPrompter::progressOpen(const std::string& caption, const std::string& la
     m_progress->setPanelText(2, {});
     m_value.reset();
     m_panels = {};
+    // Sized once its texts are in, so a long label is read whole: the window
+    // grows past its usual size when the label needs it.
+    QWidget* shown = m_progressFrame ? static_cast<QWidget*>(m_progressFrame) : m_progress;
+    const QSize wanted = shown->sizeHint();
+    if (created || wanted.width() > shown->width() || wanted.height() > shown->height()) {
+        shown->resize(created ? wanted : shown->size().expandedTo(wanted));
+        if (m_progressFrame && m_host) {
+            const QRect area = m_host->viewport()->rect();
+            m_progressFrame->move(area.center() - m_progressFrame->rect().center());
+        }
+    }
     if (m_progressFrame) {
         m_progressFrame->setWindowTitle(QString::fromStdString(caption));
         m_progressFrame->show();
