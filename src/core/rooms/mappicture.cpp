@@ -219,8 +219,9 @@ std::string encodePng(const MapPicture& picture)
     for (int y = 0; y < picture.height; ++y) {
         raw.push_back(2);
         const std::uint8_t* row = picture.rgb.data() + rowBytes * static_cast<std::size_t>(y);
+        const std::uint8_t* previous = y == 0 ? nullptr : row - rowBytes;
         for (std::size_t i = 0; i < rowBytes; ++i) {
-            const std::uint8_t above = y == 0 ? 0 : row[i - rowBytes];
+            const std::uint8_t above = previous ? previous[i] : 0;
             raw.push_back(static_cast<char>(static_cast<std::uint8_t>(row[i] - above)));
         }
     }
