@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.smallMap = flags & 1;
     options.noColors = flags & 2;
     options.followMapChanges = flags & 4;
-    // Drawing is the slow part: only some inputs are drawn.
-    const bool draw = flags & 8;
+    // Drawing and encoding a whole picture is by far the slow part: only
+    // one input in four is drawn, and half of those encoded.
+    const bool draw = (flags & 0x18) == 0x18;
+    const bool encode = draw && (flags & 0x20);
     const int startCell = static_cast<std::uint16_t>(in.i16()) % gvt::mapgeo::Cells;
 
     std::map<std::pair<std::int32_t, std::int32_t>, gvt::MapRoomExits> rooms;
@@ -115,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (picture.width != gvt::mapgeo::Width || picture.height != height ||
         picture.rgb.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(height) * 3)
         fail();
+    if (!encode)
+        return 0;
     const std::string png = gvt::encodePng(picture);
     if (png.size() < 8 || std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8) != 0)
         fail();
