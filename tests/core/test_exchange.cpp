@@ -78,6 +78,27 @@ std::string storedRows(const std::string& gamePath)
     return out;
 }
 
+// A read transaction on a game file from another connection: its writer
+// cannot commit while this lives.
+class ReaderHolding {
+  public:
+    explicit ReaderHolding(const std::string& gamePath)
+    {
+        sqlite3_open(RecordManager::storagePath(gamePath).c_str(), &m_db);
+        sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM data_t", nullptr, nullptr, nullptr);
+    }
+    ~ReaderHolding()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    ReaderHolding(const ReaderHolding&) = delete;
+    ReaderHolding& operator=(const ReaderHolding&) = delete;
+
+  private:
+    sqlite3* m_db = nullptr;
+};
+
 class Exchange : public ToolFixture {
   protected:
     TempDir out;
@@ -717,6 +738,59 @@ TEST(ExchangeRoundTrip, EveryKindComesBackByteForByte)
         EXPECT_EQ(storedRows(game.file(static_cast<FileId>(i)).path), before[static_cast<std::size_t>(i)]);
     }
     game.closeAll();
+}
+
+// A kind whose writes cannot be committed keeps none of them: the importer
+// logs an error after the rows it reported, the deleter says nothing went.
+TEST_F(Exchange, WritesThatCannotBeCommittedAreReportedAndKeepNothing)
+{
+    item(1, "Sword");
+    item(2, "Shield");
+    ASSERT_TRUE(runExport(*game, prompter, xhooks, exportOf({K::Items}, ExportFormat::Database)));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((out / ExchangeDatabaseName).c_str(), &db);
+        sqlite3_exec(db, "UPDATE Items SET Name='Axe'; UPDATE Items SET Number=3 WHERE Number=2", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string before = storedRows(path(FileId::Item));
+    game->recordManager().setBusyTimeout(20);
+    std::unique_ptr<ReaderHolding> reader;
+    xhooks.afterRecord = [&](ExchangeKind, long long) {
+        if (!reader)
+            reader = std::make_unique<ReaderHolding>(path(FileId::Item));
+    };
+
+    prompter.answerYes();
+    EXPECT_FALSE(runImport(*game, prompter, xhooks, importOf({K::Items}, ExistingRecords::Update)));
+    EXPECT_EQ(logBody(),
+              (std::vector<std::string>{
+                  "Item #1 -- Update Successful.", "Item #3 -- Insert Successful.",
+                  "Items -- Error 85 saving to the game file; no insert or update of Items was kept."}));
+    reader.reset();
+    EXPECT_EQ(storedRows(path(FileId::Item)), before);
+
+    DeleteOptions o;
+    put(o.kinds, K::Items);
+    prompter.clear();
+    prompter.answerYes();
+    EXPECT_FALSE(runDelete(*game, prompter, xhooks, o));
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"Deletion Complete.\r\nItems: no record was deleted, Error: " +
+                                       statusText(85)});
+    reader.reset();
+    EXPECT_EQ(storedRows(path(FileId::Item)), before);
+
+    // Once the file is free, both go through.
+    xhooks.afterRecord = nullptr;
+    prompter.clear();
+    prompter.answerYes();
+    EXPECT_TRUE(runImport(*game, prompter, xhooks, importOf({K::Items}, ExistingRecords::Update)));
+    EXPECT_EQ(count(FileId::Item), 3);
+    prompter.answerYes();
+    EXPECT_TRUE(runDelete(*game, prompter, xhooks, o));
+    EXPECT_EQ(count(FileId::Item), 0);
 }
 
 // ---- deleter ----

@@ -4,6 +4,7 @@
 #include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
 #include "gui/editors/item/itemeditor.h"
+#include "support/listeditorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
 
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace gvt;
+using gvt::test::ListEditorHarness;
 using gvt::test::TestGame;
 using gvt::test::TestGameOptions;
 
@@ -103,38 +105,14 @@ std::string nameOfRow(int number)
 }
 
 // The game as a person sees it after Ctrl+I.
-struct Editor {
-    explicit Editor(const TestGameOptions& o = {}) : t(o) {}
-    TestGame t;
-    ItemEditor* window = nullptr;
-
-    Game& game() { return t.game(); }
-    ScriptedPrompter& prompter() { return t.prompter(); }
+struct Editor : ListEditorHarness {
+    explicit Editor(const TestGameOptions& o = {}) : ListEditorHarness("mnuEditItem", "frmItem", o) {}
     ItemEditor* open()
     {
         window = qobject_cast<ItemEditor*>(t.mainWindow().openWindow(QStringLiteral("frmItem")));
-        return window;
+        return static_cast<ItemEditor*>(window);
     }
-    template <class T = QLineEdit> T* get(const QString& name)
-    {
-        T* w = window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    QListWidget* list() { return get<QListWidget>(QStringLiteral("lstDatabase")); }
-    QString shown(const char* name) { return get(QString::fromLatin1(name))->text(); }
-    void type(const QString& box, const QString& text)
-    {
-        QLineEdit* b = get(box);
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Delete);
-        else
-            QTest::keyClicks(b, text);
-    }
-    void click(const char* button) { get<QPushButton>(QString::fromLatin1(button))->click(); }
-    int shownNumber() { return shown("txtNumber").toInt(); }
+    int shownNumber() { return shown(QStringLiteral("txtNumber")).toInt(); }
     // Renames every item "item N", so searches do not depend on the demo's names.
     void renameAll()
     {

@@ -49,14 +49,19 @@ class Deleter {
                 clean = false;
             return;
         }
-        const KindWrites kindWrites(m_game, f);
+        KindWrites kindWrites(m_game, f);
 
         Failures failed;
         if (whole)
             deleteAll(k, f, failed);
         else
             deleteRange(k, f, range, failed);
-        if (failed.count > 0) {
+        // None of the kind's deletions stand when the commit fails.
+        if (const int done = kindWrites.commit(); done != status::Ok) {
+            clean = false;
+            failureLines +=
+                std::string("\r\n") + info.word + ": no record was deleted, Error: " + statusText(done);
+        } else if (failed.count > 0) {
             clean = false;
             failureLines += std::string("\r\n") + info.word + ": " + std::to_string(failed.count) +
                             " record(s) could not be deleted, last Error: " + statusText(failed.lastStatus);

@@ -75,8 +75,16 @@ KindWrites::KindWrites(Game& game, DatFile& file)
 
 KindWrites::~KindWrites()
 {
-    const bool kept = !m_batch || m_game.recordManager().commitBatch(m_file.pos) == status::Ok;
-    m_game.writes().endRun(kept);
+    if (!m_done)
+        commit();
+}
+
+int KindWrites::commit()
+{
+    m_done = true;
+    const int st = m_batch ? m_game.recordManager().commitBatch(m_file.pos) : status::Ok;
+    m_game.writes().endRun(st == status::Ok);
+    return st;
 }
 
 KindProgress::KindProgress(Prompter& prompter, int count) : m_prompter(prompter), m_count(count)

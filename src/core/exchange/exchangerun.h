@@ -52,9 +52,11 @@ void fillNumberKey(Game& game, ExchangeKind kind, std::int64_t n, std::int64_t s
 // The number a record is ranged by (rooms: the room number).
 std::int64_t recordNumber(Game& game, ExchangeKind kind);
 
-// A kind's writes in one transaction and one undo step, from construction to
-// destruction; the undo step is kept when the transaction commits (or when
-// the file could not start one and each write stood on its own).
+// A kind's writes in one transaction and one undo step. The transaction is
+// committed by commit(), or when the object goes (after a run-time error: the
+// rows written before it stay); the undo step is kept when the commit holds
+// (or when the file could not start a transaction and each write stood on
+// its own).
 class KindWrites {
   public:
     KindWrites(Game& game, DatFile& file);
@@ -62,10 +64,14 @@ class KindWrites {
     KindWrites(const KindWrites&) = delete;
     KindWrites& operator=(const KindWrites&) = delete;
 
+    // The commit's status; on a failure none of the kind's writes were kept.
+    int commit();
+
   private:
     Game& m_game;
     DatFile& m_file;
     bool m_batch;
+    bool m_done = false;
 };
 
 // The progress of a run over `count` kinds: value 1 of count + 1 at the

@@ -75,7 +75,7 @@ class Importer {
         WorkingRecord& rec = m_game.record(f.def().record);
         // The kind's writes land in one transaction and one undo step; rows
         // written before a run-time error stay written.
-        const KindWrites kindWrites(m_game, f);
+        KindWrites kindWrites(m_game, f);
 
         std::vector<DbCell> row;
         long long count = 0;
@@ -156,6 +156,10 @@ class Importer {
             if (m_hooks.afterRecord)
                 m_hooks.afterRecord(k, count);
         }
+        // The kind's rows are in the game file only once the commit holds.
+        if (const int st = kindWrites.commit(); st != status::Ok)
+            error(std::string(exchangeInfo(k).word) + " -- Error " + std::to_string(st) +
+                  " saving to the game file; no insert or update of " + exchangeInfo(k).word + " was kept.");
     }
 
   private:

@@ -10,8 +10,9 @@
 
 namespace gvt::test {
 
-ListEditorHarness::ListEditorHarness(const char* menuName, const char* formName)
-    : m_menuName(QString::fromLatin1(menuName)), m_formName(QString::fromLatin1(formName))
+ListEditorHarness::ListEditorHarness(const char* menuName, const char* formName,
+                                     const TestGameOptions& options)
+    : t(options), m_menuName(QString::fromLatin1(menuName)), m_formName(QString::fromLatin1(formName))
 {
 }
 

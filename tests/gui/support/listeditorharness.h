@@ -12,11 +12,12 @@ class QListWidget;
 
 namespace gvt::test {
 
-// A list editor window (monsters, spells, shops) on a small demo game, as a
-// person sees it after its menu entry, with the steps a test drives it by.
+// A list editor window (items, monsters, spells, shops) on a small demo
+// game, as a person sees it after its menu entry, with the steps a test
+// drives it by.
 class ListEditorHarness {
   public:
-    ListEditorHarness(const char* menuName, const char* formName);
+    ListEditorHarness(const char* menuName, const char* formName, const TestGameOptions& options = {});
     virtual ~ListEditorHarness() = default;
 
     Game& game() { return t.game(); }
