@@ -6,6 +6,7 @@
 #include "gui/people/classeditor.h"
 #include "gui/people/usereditor.h"
 #include "gui/shell/navigator.h"
+#include "support/listeditorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
 
@@ -132,15 +133,7 @@ struct Window {
     template <class T = QLineEdit> T* get(const char* n) { return get<T>(QString::fromLatin1(n)); }
     QListWidget* list() { return get<QListWidget>("lstDatabase"); }
     QString shown(const char* n) { return get(n)->text(); }
-    void type(const char* box, const QString& text)
-    {
-        QLineEdit* b = get(box);
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Delete);
-        else
-            QTest::keyClicks(b, text);
-    }
+    void type(const char* box, const QString& text) { gvt::test::typeOver(get(box), text); }
     void click(const char* button) { get<QPushButton>(button)->click(); }
     // Selects a user by account name; its list position.
     int selectUser(const std::string& bbs)

@@ -28,14 +28,18 @@ QListWidget* ListEditorHarness::list()
     return get<QListWidget>(QStringLiteral("lstDatabase"));
 }
 
+void typeOver(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
 void ListEditorHarness::type(const QString& box, const QString& text)
 {
-    QLineEdit* b = get(box);
-    b->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(b, Qt::Key_Delete);
-    else
-        QTest::keyClicks(b, text);
+    typeOver(get(box), text);
 }
 
 void ListEditorHarness::click(const QString& button)

@@ -12,6 +12,10 @@ class QListWidget;
 
 namespace gvt::test {
 
+// Selects the box's text and types over it, as a person does; an empty text
+// deletes it.
+void typeOver(QLineEdit* box, const QString& text);
+
 // A list editor window (items, monsters, spells, shops) on a small demo
 // game, as a person sees it after its menu entry, with the steps a test
 // drives it by.
