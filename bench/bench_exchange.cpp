@@ -29,24 +29,22 @@ namespace {
 const std::string& exchangeWorld()
 {
     static const std::string folder = [] {
-        const fs::path world = fs::path(bench::worldFolder()).parent_path();
-        const fs::path copy = world.parent_path() / "exchange-game";
-        fs::remove_all(copy);
-        fs::copy(world, copy, fs::copy_options::recursive);
-        fs::create_directories(world.parent_path() / "exchange-out");
-        fs::create_directories(world.parent_path() / "exchange-raw");
-        return copy.string() + "/";
+        fs::create_directories(bench::benchFolder() / "exchange-out");
+        fs::create_directories(bench::benchFolder() / "exchange-raw");
+        return bench::copyOfWorld("exchange-game");
     }();
     return folder;
 }
 
 fs::path outFolder()
 {
-    return fs::path(exchangeWorld()).parent_path().parent_path() / "exchange-out";
+    exchangeWorld();
+    return bench::benchFolder() / "exchange-out";
 }
 fs::path rawFolder()
 {
-    return fs::path(exchangeWorld()).parent_path().parent_path() / "exchange-raw";
+    exchangeWorld();
+    return bench::benchFolder() / "exchange-raw";
 }
 
 std::string stored(ExchangeKind k)
@@ -54,30 +52,9 @@ std::string stored(ExchangeKind k)
     return RecordManager::storagePath(exchangeWorld() + "wcc" + fileDef(exchangeInfo(k).file).suffix);
 }
 
-class QuietPrompter : public Prompter {
-  public:
-    std::string lastMessage;
-    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
-    std::string input(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void progressOpen(const std::string&, const std::string&) override {}
-    void progressValue(int) override {}
-    void progressPanel(int, const std::string&) override {}
-    void progressClose() override {}
-};
-
-struct OpenGame {
-    Settings settings{fs::path(exchangeWorld()).parent_path().parent_path() / "exchange-settings.ini", "",
-                      exchangeWorld()};
-    QuietPrompter prompter;
-    std::unique_ptr<Game> game;
-    OpenGame()
-    {
-        settings.createDefaults();
-        game = std::make_unique<Game>(settings, prompter);
-        game->openAll();
-    }
-    ~OpenGame() { game->closeAll(); }
+// The game every benchmark here opens.
+struct OpenGame : bench::OpenGame {
+    OpenGame() : bench::OpenGame("exchange-settings.ini", exchangeWorld()) {}
 };
 
 ExportOptions everyKind(ExportFormat format)

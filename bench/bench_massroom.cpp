@@ -27,34 +27,13 @@ namespace {
 constexpr std::int32_t BigMap = 900;
 constexpr std::int32_t BigMapRooms = 3000;
 
-class QuietPrompter : public Prompter {
-  public:
-    std::string lastMessage;
-    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return false; }
-    std::string input(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void progressOpen(const std::string&, const std::string&) override {}
-    void progressValue(int) override {}
-    void progressPanel(int, const std::string&) override {}
-    void progressClose() override {}
-};
-
-// Says Yes to the job's question.
-class YesPrompter : public QuietPrompter {
-  public:
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
-};
-
 // A copy of the full-size world with one more map of 3,000 rooms, copies of
 // its first room.
 const std::string& massWorld()
 {
     static const std::string folder = [] {
-        const fs::path world = fs::path(bench::worldFolder()).parent_path();
-        const fs::path copy = world.parent_path() / "massroom-game";
-        fs::remove_all(copy);
-        fs::copy(world, copy, fs::copy_options::recursive);
-        const std::string path = copy.string() + "/wccmp002.dat";
+        const std::string copy = bench::copyOfWorld("massroom-game");
+        const std::string path = copy + "wccmp002.dat";
         RecordManager rm;
         PositionBlock pos;
         std::vector<std::uint8_t> buf(1512);
@@ -73,23 +52,14 @@ const std::string& massWorld()
         }
         rm.commitBatch(pos);
         rm.call(op::Close, pos, buf.data(), len, key.data(), 255, 0);
-        return copy.string() + "/";
+        return copy;
     }();
     return folder;
 }
 
-struct OpenGame {
-    Settings settings{fs::path(massWorld()).parent_path().parent_path() / "massroom-settings.ini", "",
-                      massWorld()};
-    QuietPrompter opening;
-    std::unique_ptr<Game> game;
-    OpenGame()
-    {
-        settings.createDefaults();
-        game = std::make_unique<Game>(settings, opening);
-        game->openAll();
-    }
-    ~OpenGame() { game->closeAll(); }
+// The game every benchmark here opens.
+struct OpenGame : bench::OpenGame {
+    OpenGame() : bench::OpenGame("massroom-settings.ini", massWorld()) {}
 };
 
 std::size_t lightOffset()
@@ -101,8 +71,8 @@ std::size_t lightOffset()
 void BM_MassRoomEdit3000(benchmark::State& state)
 {
     OpenGame g;
-    YesPrompter prompter;
-    const fs::path log = fs::path(massWorld()).parent_path().parent_path() / MassRoomLogName;
+    bench::QuietPrompter prompter;
+    const fs::path log = bench::benchFolder() / MassRoomLogName;
     std::int16_t light = 0;
     for (auto _ : state) {
         MassRoomValues values;

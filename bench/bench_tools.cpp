@@ -33,13 +33,7 @@ namespace {
 // from the other benchmarks.
 const std::string& toolWorld()
 {
-    static const std::string folder = [] {
-        const fs::path world = fs::path(bench::worldFolder()).parent_path();
-        const fs::path copy = world.parent_path() / "tools-game";
-        fs::remove_all(copy);
-        fs::copy(world, copy, fs::copy_options::recursive);
-        return copy.string() + "/";
-    }();
+    static const std::string folder = bench::copyOfWorld("tools-game");
     return folder;
 }
 
@@ -48,32 +42,11 @@ std::string stored(const std::string& suffix)
     return RecordManager::storagePath(toolWorld() + "wcc" + suffix);
 }
 
-// Says Yes, answers every input box with `answer`, shows nothing.
-class QuietPrompter : public Prompter {
-  public:
-    std::string answer = "2";
-    std::string lastMessage;
-    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
-    std::string input(const std::string&, const std::string&, const std::string&) override { return answer; }
-    void progressOpen(const std::string&, const std::string&) override {}
-    void progressValue(int) override {}
-    void progressPanel(int, const std::string&) override {}
-    void progressClose() override {}
-};
-
-struct OpenGame {
-    Settings settings{fs::path(toolWorld()).parent_path().parent_path() / "tools-settings.ini", "",
-                      toolWorld()};
-    QuietPrompter prompter;
-    std::unique_ptr<Game> game;
-    OpenGame()
-    {
-        settings.createDefaults();
-        game = std::make_unique<Game>(settings, prompter);
-        game->openAll();
-    }
-    ~OpenGame() { game->closeAll(); }
+// The game every benchmark here opens.
+struct OpenGame : bench::OpenGame {
+    // Every input box (a map or room number) is answered 2 unless a
+    // benchmark says otherwise.
+    OpenGame() : bench::OpenGame("tools-settings.ini", toolWorld()) { prompter.answer = "2"; }
 };
 
 using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);

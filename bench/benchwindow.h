@@ -8,10 +8,21 @@
 #include "core/abilities/abilitystartup.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
+#include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
 #include "support/scriptedprompter.h"
 
 namespace gvt::bench {
+
+// The window program's prompter with its questions and messages answered
+// (Yes, and the last message kept): the progress window and the event loop
+// are its own.
+class AnsweringGuiPrompter : public GuiPrompter {
+  public:
+    std::string lastMessage;
+    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
+    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
+};
 
 struct OpenWindowWorld {
     Settings settings{settingsFile(), settingsFile().parent_path().string() + "/", worldFolder()};

@@ -60,4 +60,30 @@ std::string storedFile(const std::string& suffix)
     return RecordManager::storagePath(worldFolder() + "wcc" + suffix);
 }
 
+OpenGame::OpenGame(const std::string& settingsName, const std::string& folder)
+    : settings(root() / settingsName, "", folder)
+{
+    settings.createDefaults();
+    game = std::make_unique<Game>(settings, prompter);
+    game->openAll();
+}
+
+OpenGame::~OpenGame()
+{
+    game->closeAll();
+}
+
+std::filesystem::path benchFolder()
+{
+    return root();
+}
+
+std::string copyOfWorld(const std::string& name)
+{
+    const std::filesystem::path copy = root() / name;
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(root() / "game", copy, std::filesystem::copy_options::recursive);
+    return copy.string() + "/";
+}
+
 } // namespace gvt::bench

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/base/prompter.h"
+#include "core/game/game.h"
+#include "core/settings/settings.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace gvt::bench {
@@ -12,5 +17,40 @@ std::filesystem::path settingsFile();
 
 // The game file of a suffix ("item2.dat") as the record manager stores it.
 std::string storedFile(const std::string& suffix);
+
+// The folder that holds the world, where a benchmark keeps its own files.
+std::filesystem::path benchFolder();
+// A copy of the full-size world in benchFolder() / `name`, made anew (with
+// "/" at the end), so that a benchmark's writes stay away from the others.
+std::string copyOfWorld(const std::string& name);
+
+// Shows nothing: says `yes` to every question, answers every input box with
+// `answer`, and keeps the last message.
+class QuietPrompter : public Prompter {
+  public:
+    bool yes = true;
+    std::string answer;
+    std::string lastMessage;
+    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
+    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return yes; }
+    std::string input(const std::string&, const std::string&, const std::string&) override { return answer; }
+    void progressOpen(const std::string&, const std::string&) override {}
+    void progressValue(int) override {}
+    void progressPanel(int, const std::string&) override {}
+    void progressClose() override {}
+};
+
+// A game opened headless on `folder` (a copy of the world), with a settings
+// file `settingsName` of its own in benchFolder() and a quiet prompter.
+struct OpenGame {
+    OpenGame(const std::string& settingsName, const std::string& folder);
+    ~OpenGame();
+    OpenGame(const OpenGame&) = delete;
+    OpenGame& operator=(const OpenGame&) = delete;
+
+    Settings settings;
+    QuietPrompter prompter;
+    std::unique_ptr<Game> game;
+};
 
 } // namespace gvt::bench

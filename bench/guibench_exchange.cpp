@@ -1,6 +1,6 @@
 // The exporter run from its window (progress and events at most every few
 // tens of milliseconds) against the same run headless.
-#include "benchworld.h"
+#include "benchwindow.h"
 
 #include "core/base/prompter.h"
 #include "core/exchange/exporter.h"
@@ -27,50 +27,22 @@ namespace {
 const std::string& exchangeWindowWorld()
 {
     static const std::string folder = [] {
-        const fs::path world = fs::path(bench::worldFolder()).parent_path();
-        const fs::path copy = world.parent_path() / "exchangewindow-game";
-        fs::remove_all(copy);
-        fs::copy(world, copy, fs::copy_options::recursive);
-        fs::create_directories(world.parent_path() / "exchangewindow-out");
-        return copy.string() + "/";
+        fs::create_directories(bench::benchFolder() / "exchangewindow-out");
+        return bench::copyOfWorld("exchangewindow-game");
     }();
     return folder;
 }
 
-fs::path base()
-{
-    return fs::path(exchangeWindowWorld()).parent_path().parent_path();
-}
-
-class HeadlessPrompter : public Prompter {
-  public:
-    std::string lastMessage;
-    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
-    std::string input(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void progressOpen(const std::string&, const std::string&) override {}
-    void progressValue(int) override {}
-    void progressPanel(int, const std::string&) override {}
-    void progressClose() override {}
-};
-
-class AnsweringGuiPrompter : public GuiPrompter {
-  public:
-    std::string lastMessage;
-    void message(const std::string& text, MessageIcon, const std::string&) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
-};
-
 void BM_ExportText_Headless(benchmark::State& state)
 {
-    Settings settings{base() / "exchangewindow-headless.ini", "", exchangeWindowWorld()};
+    Settings settings{bench::benchFolder() / "exchangewindow-headless.ini", "", exchangeWindowWorld()};
     settings.createDefaults();
-    HeadlessPrompter prompter;
+    bench::QuietPrompter prompter;
     Game game(settings, prompter);
     game.openAll();
     ExportOptions o;
     o.kinds.fill(true);
-    o.folder = base() / "exchangewindow-out";
+    o.folder = bench::benchFolder() / "exchangewindow-out";
     for (auto _ : state)
         if (!runExport(game, prompter, {}, o)) {
             state.SkipWithError(prompter.lastMessage.c_str());
@@ -82,9 +54,9 @@ BENCHMARK(BM_ExportText_Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportText_Window(benchmark::State& state)
 {
-    Settings settings{base() / "exchangewindow-window.ini", "", exchangeWindowWorld()};
+    Settings settings{bench::benchFolder() / "exchangewindow-window.ini", "", exchangeWindowWorld()};
     settings.createDefaults();
-    AnsweringGuiPrompter prompter;
+    bench::AnsweringGuiPrompter prompter;
     Game game(settings, prompter);
     {
         MainWindow window(game, prompter);
@@ -95,7 +67,7 @@ void BM_ExportText_Window(benchmark::State& state)
         game.openAll();
         QWidget* w = window.openWindow(QStringLiteral("frmDatabaseExport"));
         w->findChild<QLineEdit*>(QStringLiteral("Dir1"))
-            ->setText(QString::fromStdString((base() / "exchangewindow-out").string()));
+            ->setText(QString::fromStdString((bench::benchFolder() / "exchangewindow-out").string()));
         w->findChild<QAbstractButton*>(QStringLiteral("cmdAll"))->click();
         QCoreApplication::processEvents();
         auto* go = w->findChild<QAbstractButton*>(QStringLiteral("cmdGo"));

@@ -32,19 +32,8 @@ constexpr int kRoom = 1;
 
 fs::path settingsPath(const char* name)
 {
-    return fs::path(bench::worldFolder()).parent_path().parent_path() / name;
+    return bench::benchFolder() / name;
 }
-
-class QuietPrompter : public Prompter {
-  public:
-    void message(const std::string&, MessageIcon, const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&, DefaultButton) override { return true; }
-    std::string input(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void progressOpen(const std::string&, const std::string&) override {}
-    void progressValue(int) override {}
-    void progressPanel(int, const std::string&) override {}
-    void progressClose() override {}
-};
 
 // The Room editor standing on one room.
 class StandingRoom : public QWidget, public RoomEditorHost {
@@ -64,7 +53,7 @@ void BM_MapBuild_Headless(benchmark::State& state)
 {
     Settings settings{settingsPath("map-headless.ini"), "", bench::worldFolder()};
     settings.createDefaults();
-    QuietPrompter prompter;
+    bench::QuietPrompter prompter;
     Game game(settings, prompter);
     game.openAll();
     MapGrid grid;
@@ -82,7 +71,7 @@ void BM_MapBuild_HeadlessWithPicture(benchmark::State& state)
 {
     Settings settings{settingsPath("map-picture.ini"), "", bench::worldFolder()};
     settings.createDefaults();
-    QuietPrompter prompter;
+    bench::QuietPrompter prompter;
     Game game(settings, prompter);
     game.openAll();
     MapGrid grid;

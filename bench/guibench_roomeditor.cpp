@@ -42,11 +42,8 @@ std::int32_t itemAt(int slot)
 const std::string& roomWorld()
 {
     static const std::string folder = [] {
-        const fs::path world = fs::path(bench::worldFolder()).parent_path();
-        const fs::path copy = world.parent_path() / "roomeditor-game";
-        fs::remove_all(copy);
-        fs::copy(world, copy, fs::copy_options::recursive);
-        const std::string path = copy.string() + "/wccmp002.dat";
+        const std::string copy = bench::copyOfWorld("roomeditor-game");
+        const std::string path = copy + "wccmp002.dat";
         RecordManager rm;
         PositionBlock pos;
         std::vector<std::uint8_t> buf(1512);
@@ -72,14 +69,14 @@ const std::string& roomWorld()
         len = static_cast<std::uint32_t>(buf.size());
         rm.call(op::Update, pos, buf.data(), len, key.data(), 255, 0);
         rm.call(op::Close, pos, buf.data(), len, name.data(), 255, 0);
-        return copy.string() + "/";
+        return copy;
     }();
     return folder;
 }
 
 struct OpenGame {
-    Settings settings{fs::path(roomWorld()).parent_path().parent_path() / "roomeditor-settings.ini",
-                      fs::path(roomWorld()).parent_path().parent_path().string() + "/", roomWorld()};
+    Settings settings{bench::benchFolder() / "roomeditor-settings.ini", bench::benchFolder().string() + "/",
+                      roomWorld()};
     ScriptedPrompter prompter;
     AbilityDatabase abilities;
     Game game{settings, prompter};
