@@ -11,6 +11,7 @@
 #include "core/storage/status.h"
 #include "support/scriptedprompter.h"
 #include "testsupport.h"
+#include "toolfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,25 +65,8 @@ class FieldView : public SequentialView {
     std::map<std::string, Bound> m_bound;
 };
 
-class SequentialSessionTest : public ::testing::Test {
+class SequentialSessionTest : public test::DemoGameFixture {
   protected:
-    test::TempDir dir;
-    std::unique_ptr<Settings> settings;
-    ScriptedPrompter prompter;
-    std::unique_ptr<Game> game;
-
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(writeDemoWorld(dir.path() / "demo", DemoOptions{}, &error)) << error;
-        settings =
-            std::make_unique<Settings>(dir.path() / "settings.ini", dir.folder(), dir.folder() + "demo/");
-        settings->createDefaults();
-        game = std::make_unique<Game>(*settings, prompter);
-        game->openAll();
-        ASSERT_TRUE(prompter.shown.empty());
-    }
-
     std::optional<std::string> storedMessage(std::int32_t number)
     {
         DatFile& f = game->file(FileId::Message);

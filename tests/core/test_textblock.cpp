@@ -9,6 +9,7 @@
 #include "core/storage/status.h"
 #include "support/scriptedprompter.h"
 #include "testsupport.h"
+#include "toolfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -107,25 +108,16 @@ class TextblockView : public SequentialView {
     int shows = 0;
 };
 
-class TextblockSessionTest : public ::testing::Test {
+class TextblockSessionTest : public test::DemoGameFixture {
   protected:
-    test::TempDir dir;
-    std::unique_ptr<Settings> settings;
-    ScriptedPrompter prompter;
-    std::unique_ptr<Game> game;
     TextblockView view;
     std::unique_ptr<SequentialSession> session;
 
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(writeDemoWorld(dir.path() / "demo", DemoOptions{}, &error)) << error;
-        settings =
-            std::make_unique<Settings>(dir.path() / "settings.ini", dir.folder(), dir.folder() + "demo/");
-        settings->createDefaults();
-        game = std::make_unique<Game>(*settings, prompter);
-        game->openAll();
-        ASSERT_TRUE(prompter.shown.empty());
+        DemoGameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         session = std::make_unique<SequentialSession>(*game, textblockEditorKind(*game), view);
         session->load();
     }

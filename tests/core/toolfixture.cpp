@@ -1,5 +1,6 @@
 #include "toolfixture.h"
 
+#include "core/demo/demoworld.h"
 #include "core/game/gamefilekeys.h"
 #include "core/storage/status.h"
 
@@ -12,6 +13,17 @@ void WatchingPrompter::processEvents()
     ScriptedPrompter::processEvents();
     if (onEvents)
         onEvents();
+}
+
+void DemoGameFixture::SetUp()
+{
+    std::string error;
+    ASSERT_TRUE(writeDemoWorld(dir.path() / "demo", DemoOptions{}, &error)) << error;
+    settings = std::make_unique<Settings>(dir.path() / "settings.ini", dir.folder(), dir.folder() + "demo/");
+    settings->createDefaults();
+    game = std::make_unique<Game>(*settings, prompter);
+    game->openAll();
+    ASSERT_TRUE(prompter.shown.empty());
 }
 
 void ToolFixture::SetUp()

@@ -46,4 +46,16 @@ class ToolFixture : public ::testing::Test {
     void insert(FileId id, const std::function<void(WorkingRecord&)>& set, std::uint8_t fill = 0);
 };
 
+// The small demo world written into a temporary folder and opened, with no
+// message shown.
+class DemoGameFixture : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<Settings> settings;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Game> game;
+
+    void SetUp() override;
+};
+
 } // namespace gvt::test
