@@ -253,12 +253,15 @@ std::string ListSession::nextNumberText() const
     return std::to_string(highest + 1);
 }
 
+std::size_t ListSession::nameFieldWidth()
+{
+    const RecordLayout& layout = record().layout();
+    return layout.fields()[static_cast<std::size_t>(layout.at(m_kind.nameField))].packing.length;
+}
+
 bool ListSession::askNewName(std::string& name)
 {
-    const std::size_t width = record()
-                                  .layout()
-                                  .fields()[static_cast<std::size_t>(record().layout().at(m_kind.nameField))]
-                                  .packing.length;
+    const std::size_t width = nameFieldWidth();
     for (;;) {
         const std::string answer = prompter().input(m_kind.namePrompt, m_kind.nameTitle, m_kind.newName);
         if (answer.empty())
@@ -271,12 +274,6 @@ bool ListSession::askNewName(std::string& name)
     const std::size_t first = name.find_first_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first);
     return true;
-}
-
-void ListSession::reloadNames()
-{
-    if (m_kind.reloadNames)
-        m_kind.reloadNames(m_game);
 }
 
 void ListSession::insert()
@@ -297,17 +294,15 @@ void ListSession::insert()
         // copy of the one shown.
         WorkingRecord& rec = record();
         rec.setInteger("Number", number);
-        const int nameField = rec.layout().at(m_kind.nameField);
-        rec.setText(
-            nameField,
-            editorText(name, rec.layout().fields()[static_cast<std::size_t>(nameField)].packing.length));
+        rec.setText(m_kind.nameField, editorText(name, nameFieldWidth()));
         prepareNewRecord(m_kind.file, rec);
         m_game.recordToRow(m_kind.file);
         if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {
             report(listtext::InsertError, st);
             return;
         }
-        reloadNames();
+        if (m_kind.reloadNames)
+            m_kind.reloadNames(m_game);
         load();
     });
 }
@@ -331,7 +326,8 @@ void ListSession::remove()
             report(listtext::DeleteError, st);
             return;
         }
-        reloadNames();
+        if (m_kind.reloadNames)
+            m_kind.reloadNames(m_game);
         load();
     });
 }

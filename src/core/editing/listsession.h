@@ -103,7 +103,8 @@ class ListSession {
     // it was left empty. The name comes back in the file's code page, its
     // leading spaces gone (editorText drops the trailing ones).
     bool askNewName(std::string& name);
-    void reloadNames();
+    // The stored width of the kind's name field.
+    std::size_t nameFieldWidth();
 
     Game& m_game;
     const ListKind& m_kind;
