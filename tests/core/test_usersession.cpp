@@ -270,9 +270,10 @@ TEST_F(UserSessionTest, CopyRefusesAnAccountNameOfSpaces)
         prompter.answerInput(name);
         prompter.answerInput("Twin");
         session->copy();
-        EXPECT_EQ(prompter.messages(),
-                  std::vector<std::string>{"The BBS Name to copy to is empty once its spaces are removed, and "
-                                           "names no account. Nothing was copied."});
+        EXPECT_EQ(
+            prompter.messages(),
+            std::vector<std::string>{"The BBS Name to copy to is empty once its spaces are removed, and "
+                                     "names no account. Nothing was copied."});
         EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Input).size(), 1u);
         prompter.clearAnswers();
         EXPECT_TRUE(stored("").empty()) << "a character under an account key of NULs";

@@ -368,7 +368,7 @@ void MapEditing::link(int direction, std::int32_t map, std::int32_t room)
             !chooseNumber("New Map Number:", "Enter Existing Map Number", map, chosenMap))
             return;
         if (!chooseRoom("Enter Existing Room Number:", "Enter Existing Room Number",
-                          static_cast<std::int64_t>(room) + 1, chosen))
+                        static_cast<std::int64_t>(room) + 1, chosen))
             return;
         if (const int st = read(map, room); st != status::Ok) {
             fail("Error getting current room, BGETEQUAL Error: ", st);
