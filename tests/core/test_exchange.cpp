@@ -83,43 +83,26 @@ std::string storedRows(const std::string& gamePath)
     return out;
 }
 
-// A read transaction on a game file from another connection: its writer
-// cannot commit while this lives.
-class ReaderHolding {
+// A transaction on a game file from another connection, as another program
+// holds it, until released: a read (its writer cannot commit meanwhile) or
+// a write (nobody else may start one).
+enum class Hold { Read, Write };
+class Holding {
   public:
-    explicit ReaderHolding(const std::string& gamePath)
+    Holding(const std::string& gamePath, Hold hold)
     {
         sqlite3_open(RecordManager::storagePath(gamePath).c_str(), &m_db);
-        sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM data_t", nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(m_db, hold == Hold::Read ? "BEGIN; SELECT count(*) FROM data_t" : "BEGIN IMMEDIATE",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
-    ~ReaderHolding()
+    ~Holding()
     {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(m_db);
     }
-    ReaderHolding(const ReaderHolding&) = delete;
-    ReaderHolding& operator=(const ReaderHolding&) = delete;
-
-  private:
-    sqlite3* m_db = nullptr;
-};
-
-// A write transaction on a game file from another connection, as another
-// program writing the game holds it, until released.
-class WriterHolding {
-  public:
-    explicit WriterHolding(const std::string& gamePath)
-    {
-        sqlite3_open(RecordManager::storagePath(gamePath).c_str(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriterHolding()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    WriterHolding(const WriterHolding&) = delete;
-    WriterHolding& operator=(const WriterHolding&) = delete;
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
 
   private:
     sqlite3* m_db = nullptr;
@@ -835,10 +818,10 @@ TEST_F(Exchange, WritesThatCannotBeCommittedAreReportedAndKeepNothing)
     }
     const std::string before = storedRows(path(FileId::Item));
     game->recordManager().setBusyTimeout(20);
-    std::unique_ptr<ReaderHolding> reader;
+    std::unique_ptr<Holding> reader;
     xhooks.afterRecord = [&](ExchangeKind, long long) {
         if (!reader)
-            reader = std::make_unique<ReaderHolding>(path(FileId::Item));
+            reader = std::make_unique<Holding>(path(FileId::Item), Hold::Read);
     };
 
     prompter.answerYes();
@@ -987,7 +970,7 @@ TEST_F(Exchange, AKindWhoseFileIsHeldElsewhereFailsWholeAndNamesTheFile)
     }
     const std::string before = storedRows(path(FileId::Item));
     const std::string file = game->file(FileId::Item).path;
-    auto holder = std::make_unique<WriterHolding>(path(FileId::Item));
+    auto holder = std::make_unique<Holding>(path(FileId::Item), Hold::Write);
     // The other program lets go after the first row a run reaches.
     xhooks.afterRecord = [&](ExchangeKind, long long) { holder.reset(); };
 
