@@ -3,13 +3,7 @@
 // one field typed (the typed value written, journalled and announced).
 #include "benchwindow.h"
 
-#include "core/abilities/abilitydatabase.h"
-#include "core/abilities/abilitystartup.h"
-#include "core/game/game.h"
-#include "core/settings/settings.h"
 #include "gui/editors/item/itemeditor.h"
-#include "gui/shell/mainwindow.h"
-#include "support/scriptedprompter.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,27 +17,10 @@ using namespace gvt;
 
 namespace {
 
-// A copy of the world of its own: the typed moves write to it.
-struct CopiedWorld {
-    std::string folder = bench::copyOfWorld("itemmove");
-    Settings settings{bench::benchFolder() / "itemmove.ini", bench::benchFolder().string() + "/", folder};
-    ScriptedPrompter prompter;
-    AbilityDatabase abilities;
-    Game game{settings, prompter};
-    MainWindow window{game, prompter};
-    CopiedWorld()
-    {
-        attachAbilityDatabase(game, abilities);
-        game.openAll();
-    }
-    ~CopiedWorld() { game.closeAll(); }
-    CopiedWorld(const CopiedWorld&) = delete;
-    CopiedWorld& operator=(const CopiedWorld&) = delete;
-};
-
 void moveToNext(benchmark::State& state, bool typed)
 {
-    CopiedWorld g;
+    // A copy of the world of its own: the typed moves write to it.
+    bench::OpenWindowWorld g(bench::copyOfWorld("itemmove"));
     auto editor = std::make_unique<ItemEditor>(g.game, g.window);
     auto* list = editor->findChild<QListWidget*>(QStringLiteral("lstDatabase"));
     auto* weight = editor->findChild<QLineEdit*>(QStringLiteral("txtWeight"));

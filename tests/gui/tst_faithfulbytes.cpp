@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -46,13 +47,6 @@ Rows rowsOf(Game& game, FileId id)
         rows.emplace(identity.keyOf(file.buffer),
                      std::string(reinterpret_cast<const char*>(file.buffer.data()), length));
     return rows;
-}
-
-bool isList(const QString& form)
-{
-    static const QStringList lists = {"frmItem", "frmMonster", "frmSpell", "frmShop",
-                                      "frmClass", "frmRace", "frmUser"};
-    return lists.contains(form);
 }
 
 // A game whose files hold real-world bytes, with one editor open.
@@ -168,7 +162,7 @@ void TstFaithfulBytes::aTypedEditChangesThatFieldAlone_data()
     QTest::newRow("monster text") << "frmMonster" << FileId::Monster << "txtName" << "Orc" << "Name";
     QTest::newRow("spell text") << "frmSpell" << FileId::Spell << "txtShortName" << "frz" << "Short Name";
     QTest::newRow("shop text") << "frmShop" << FileId::Shop << "txtName" << "Smithy" << "Name";
-    QTest::newRow("class number") << "frmClass" << FileId::Class << "txtExp" << "150" << "EXP %";
+    QTest::newRow("class number") << "frmClass" << FileId::Class << "txtExp" << "137" << "EXP %";
     QTest::newRow("race text") << "frmRace" << FileId::Race << "txtName" << "Gnome" << "Name";
     QTest::newRow("user text") << "frmUser" << FileId::User << "txtTitle" << "Knight" << "Title";
     QTest::newRow("message text") << "frmMessage" << FileId::Message << "txtMessageLine2" << "Hello"
@@ -233,12 +227,15 @@ void TstFaithfulBytes::pickingAListedEntryOverAnOutOfListValueStoresIt()
     auto* type = e.get<QComboBox>(QStringLiteral("txtType"));
     auto* list = e.get<QListWidget>(QStringLiteral("lstDatabase"));
     list->setCurrentRow(1);
+    const int entries = type->count() - (type->currentText().endsWith(QStringLiteral("(not in the list)")) ? 1 : 0);
+    const int odd = entries + 7;
     const Rows before = rowsOf(e.t.game(), FileId::Item);
-    const std::string key = std::next(before.begin())->first;
+    const std::string key =
+        *RecordIdentity::of(FileId::Item).keyOfNumber(list->item(1)->data(Qt::UserRole).toInt());
     WorkingRecord r(layoutOf(RecordKind::Item));
     std::string row = before.at(key);
     r.fromRow(reinterpret_cast<const std::uint8_t*>(row.data()));
-    r.setInteger("Type", 7 + static_cast<std::int32_t>(type->count()));
+    r.setInteger("Type", odd);
     std::vector<std::uint8_t> bytes(row.begin(), row.end());
     r.toRow(bytes.data());
     // Another program stores the odd value; the editor shows it afresh.
@@ -252,10 +249,12 @@ void TstFaithfulBytes::pickingAListedEntryOverAnOutOfListValueStoresIt()
         QCOMPARE(f.call(rm, op::Update), status::Ok);
     }
     e.get<QPushButton>(QStringLiteral("cmdDiscard"))->click();
-    const int odd = 7 + type->count();
     QCOMPARE(type->currentText(), notInListText(odd));
     QCOMPARE(type->currentText(), QStringLiteral("%1 (not in the list)").arg(odd));
     QCOMPARE(type->currentIndex(), type->count() - 1);
+    // The list widens to its entry: laid out again before the picture.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(type->width() >= type->sizeHint().width());
     test::saveScreenshot(*e.w, QStringLiteral("choice-not-in-the-list"));
 
     // Moved away and back with nothing picked: still the odd value.
@@ -273,7 +272,7 @@ void TstFaithfulBytes::pickingAListedEntryOverAnOutOfListValueStoresIt()
     QCOMPARE(saved.integer("Type"), 0);
     list->setCurrentRow(1);
     QCOMPARE(type->currentIndex(), 0);
-    QCOMPARE(type->count(), odd - 7);
+    QCOMPARE(type->count(), entries);
 }
 
 void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown_data()
@@ -327,7 +326,6 @@ void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown()
         QWidget* itemEditor = e.t.mainWindow().openWindow(QStringLiteral("frmItem"));
         negateName = itemEditor->findChild<QLineEdit*>(QStringLiteral("txtNegateName(0)"));
         QVERIFY(negateName);
-        negateName = items->findChild<QLineEdit*>(QStringLiteral("txtNegateName(0)"));
         QCOMPARE(negateName->text(), shownBefore);
     }
     const Rows before = rowsOf(e.t.game(), file);

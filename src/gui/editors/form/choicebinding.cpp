@@ -15,6 +15,10 @@ ChoiceBinding::ChoiceBinding(QComboBox* list, int field, FormField::Rewrite rewr
     : m_list(list), m_field(field), m_entries(list->count()), m_rewrite(std::move(rewrite)),
       m_merge(std::move(merge))
 {
+    // A list sized to its entries widens while it shows a value none of
+    // them names, so that entry reads whole.
+    if (list->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void ChoiceBinding::show(const WorkingRecord& record)
