@@ -410,19 +410,19 @@ void TstItemEditor::valuesOutsideTheListsAreKept_data()
     QTest::newRow("type 10") << "txtType"
                              << "Type" << 10 << "Special" << -1 << 10;
     QTest::newRow("type 11 kept") << "txtType"
-                                  << "Type" << 11 << "11" << -1 << 11;
+                                  << "Type" << 11 << "11 (not in the list)" << -1 << 11;
     QTest::newRow("type 11 picked") << "txtType"
-                                    << "Type" << 11 << "11" << 3 << 3;
+                                    << "Type" << 11 << "11 (not in the list)" << 3 << 3;
     QTest::newRow("worn on -2 kept") << "txtWornOn"
-                                     << "Worn On" << -2 << "-2" << -1 << -2;
+                                     << "Worn On" << -2 << "-2 (not in the list)" << -1 << -2;
     QTest::newRow("cost type 7 kept") << "txtCostType"
-                                      << "Cost Type" << 7 << "7" << -1 << 7;
+                                      << "Cost Type" << 7 << "7 (not in the list)" << -1 << 7;
     QTest::newRow("cost type 200 picked") << "txtCostType"
-                                          << "Cost Type" << 200 << "200" << 4 << 4;
+                                          << "Cost Type" << 200 << "200 (not in the list)" << 4 << 4;
     QTest::newRow("class 99 kept") << "cmbClass(3)"
-                                   << "Class 3" << 99 << "99" << -1 << 99;
+                                   << "Class 3" << 99 << "99 (not in the list)" << -1 << 99;
     QTest::newRow("race 40 picked") << "cmbRace(9)"
-                                    << "Race 9" << 40 << "40" << 0 << 0;
+                                    << "Race 9" << 40 << "40 (not in the list)" << 0 << 0;
 }
 
 void TstItemEditor::valuesOutsideTheListsAreKept()
