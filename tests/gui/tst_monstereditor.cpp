@@ -178,17 +178,17 @@ void TstMonsterEditor::rewrittenValuesAreWrittenOnlyWhenChanged_data()
     QTest::newRow("attack type 2 to None") << "cmbAttackType(2)"
                                            << "Attack Type 2" << 2 << "Spell" << 0 << 0;
     QTest::newRow("group 40 kept") << "cmbGroup"
-                                   << "Group" << 40 << "40" << -1 << 40;
+                                   << "Group" << 40 << "40 (not in the list)" << -1 << 40;
     QTest::newRow("group 40 picked") << "cmbGroup"
-                                     << "Group" << 40 << "40" << 36 << 36;
+                                     << "Group" << 40 << "40 (not in the list)" << 36 << 36;
     QTest::newRow("group 39") << "cmbGroup"
                               << "Group" << 39 << "Other" << -1 << 39;
     QTest::newRow("type -3 kept") << "txtType"
-                                  << "Type" << -3 << "-3" << -1 << -3;
+                                  << "Type" << -3 << "-3 (not in the list)" << -1 << -3;
     QTest::newRow("alignment 7 kept") << "txtAlignment"
-                                      << "Alignment" << 7 << "7" << -1 << 7;
+                                      << "Alignment" << 7 << "7 (not in the list)" << -1 << 7;
     QTest::newRow("gender 3 picked") << "txtGender"
-                                     << "Gender" << 3 << "3" << 2 << 2;
+                                     << "Gender" << 3 << "3 (not in the list)" << 2 << 2;
 }
 
 void TstMonsterEditor::rewrittenValuesAreWrittenOnlyWhenChanged()
