@@ -366,8 +366,8 @@ void TstRoomEditor::storedValuesOutsideListsAndLimitsAreKept()
     const WorkingRecord before = *stored(e.game(), 1, 8);
     e.open();
     e.go(1, 8);
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtType"))->currentText(), QStringLiteral("12"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtRoomType(4)"))->currentText(), QStringLiteral("31"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtType"))->currentText(), QStringLiteral("12 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtRoomType(4)"))->currentText(), QStringLiteral("31 (not in the list)"));
     QCOMPARE(e.text("txtRoomPara(4)"), QStringLiteral("1234567"));
     QCOMPARE(e.text("txtName"), QString(53, QLatin1Char('N')));
     e.type("txtLight", QStringLiteral("3"));

@@ -34,11 +34,6 @@ std::int32_t field(const Row& row, const std::string& name)
 {
     return fieldOf(RecordKind::Shop, row, name);
 }
-Row unchanged(const Row& row)
-{
-    return normalized(RecordKind::Shop, row, {}, {"Name"});
-}
-
 // The game as a person sees it after Ctrl+H.
 struct Editor : ListEditorHarness {
     Editor() : ListEditorHarness("mnuEditShop", "frmShop") {}
@@ -109,12 +104,12 @@ void TstShopEditor::everyFieldRoundTrips()
     }
     e.select(odd);
     QCOMPARE(e.shown(QStringLiteral("txtName")), QStringLiteral("Ye  olde shoppe  "));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbType"))->currentText(), QStringLiteral("13"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClasses"))->currentText(), QStringLiteral("254"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbType"))->currentText(), QStringLiteral("13 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClasses"))->currentText(), QStringLiteral("254 (not in the list)"));
     QCOMPARE(e.shown(QStringLiteral("txtShopItemName(0)")), QStringLiteral("none"));
     QCOMPARE(e.shown(QStringLiteral("txtShopItemName(19)")), QStringLiteral("ITEM NOT IN DATABASE!"));
     for (std::size_t i = 0; i < numbers.size(); ++i)
-        QCOMPARE(shop(e.game(), numbers[i]), unchanged(before[i]));
+        QCOMPARE(shop(e.game(), numbers[i]), before[i]);
     QVERIFY(e.prompter().shown.empty());
 
     // Every item number shows its item's name.

@@ -33,11 +33,6 @@ std::int32_t field(const Row& row, const std::string& name)
 {
     return fieldOf(RecordKind::Spell, row, name);
 }
-Row unchanged(const Row& row)
-{
-    return normalized(RecordKind::Spell, row, {"Name", "Desc 1", "Desc 2", "Short Name"});
-}
-
 // The game as a person sees it after Ctrl+S.
 struct Editor : ListEditorHarness {
     Editor() : ListEditorHarness("mnuEditSpell", "frmSpell") {}
@@ -106,10 +101,10 @@ void TstSpellEditor::everyFieldRoundTrips()
     e.select(5);
     QCOMPARE(e.shown(QStringLiteral("txtShortName")), QStringLiteral("icbo!"));
     QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbMsgStyle"))->currentText(), QStringLiteral("Yes"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbTarget"))->currentText(), QStringLiteral("14"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbTarget"))->currentText(), QStringLiteral("14 (not in the list)"));
     QCOMPARE(e.shown(QStringLiteral("txtCastADisplay")), QStringLiteral("MSG NOT IN DATABASE!"));
     for (std::size_t i = 0; i < numbers.size(); ++i)
-        QCOMPARE(spell(e.game(), numbers[i]), unchanged(before[i]));
+        QCOMPARE(spell(e.game(), numbers[i]), before[i]);
     QVERIFY(e.prompter().shown.empty());
 }
 

@@ -87,7 +87,8 @@ void UserSession::copyTo(const std::string& answer)
     if (st == status::Ok) {
         WorkingRecord copied = record();
         const std::string keptFirst = cutAtNul(copied.text(firstField));
-        view().copyToRecord(copied);
+        // Every shown value over the account's own, typed or not.
+        view().copyShownToRecord(copied);
         copied.setText(firstField, userNameText(keptFirst, FirstNameWidth));
         copied.setText(bbsField, target);
         record() = copied;

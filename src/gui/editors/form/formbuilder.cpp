@@ -48,7 +48,8 @@ class ShownOnly : public ControlBinding {
   public:
     explicit ShownOnly(std::unique_ptr<ControlBinding> inner) : m_inner(std::move(inner)) {}
     void show(const WorkingRecord& record) override { m_inner->show(record); }
-    void store(WorkingRecord&, Prompter&) override {}
+    bool changed() const override { return false; }
+    void storeShown(WorkingRecord&, Prompter&) override {}
 
   private:
     std::unique_ptr<ControlBinding> m_inner;
