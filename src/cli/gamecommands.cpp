@@ -77,6 +77,7 @@ int demo(const Options& opts, CliPrompter&)
     if (auto letters = opts.value("call-letters"))
         o.callLetters = *letters;
     o.replaceExisting = opts.flag("replace");
+    o.legacyBytes = opts.flag("legacy-bytes");
     const std::filesystem::path dir = opts.positional[0];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -125,6 +126,9 @@ int check(const Options& opts, CliPrompter& prompter)
             FileInfo info;
             if (game.recordManager().fileInfo(f.pos, info) == status::Ok)
                 count = info.recordCount;
+            // Open, but converted with records missing.
+            if (!game.openProblem(id).empty())
+                ++failed;
         } else {
             ++failed;
         }
@@ -257,10 +261,10 @@ int stat(const Options& opts, CliPrompter&)
 const bool registered = [] {
     registerCommand({"demo",
                      demo,
-                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
+                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace] [--legacy-bytes]",
                      1,
                      {"scale", "seed", "call-letters"},
-                     {"replace"}});
+                     {"replace", "legacy-bytes"}});
     std::vector<std::string> checkFlags = gameFlags();
     checkFlags.emplace_back("deep");
     registerCommand({"check", check, "check [--deep] [--settings FILE] [--game DIR] [--call-letters XX]", 0,
