@@ -44,6 +44,14 @@ if(NOT out STREQUAL "")
   message(FATAL_ERROR "check --deep found problems in the intact demo game:\n${out}")
 endif()
 
+# A game with the bytes of a real one (junk after terminators and in unnamed
+# areas, values no list names) is just as sound to the deep check.
+run_cli(0 out demo "${WORK}/rough" --scale small --seed 7 --legacy-bytes)
+run_cli(0 out check --deep --settings "${WORK}/settings.ini" --game "${WORK}/rough")
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "check --deep found problems in the legacy-bytes demo game:\n${out}")
+endif()
+
 run_cli(0 out dump items ${S})
 if(NOT out MATCHES "^\\[\n  {\"Number\": 1, \"Game Limit\": ")
   message(FATAL_ERROR "dump items starts wrongly:\n${out}")

@@ -99,6 +99,11 @@ int convert(const Options& opts, CliPrompter&)
             std::cout << "  " << line << "\n";
         for (const auto& note : h.notes)
             std::cout << "  note: " << note << "\n";
+        if (!r.countProblem.empty()) {
+            ++failed;
+            std::cerr << "gvt-cli: " << dat.string() << ": " << r.countProblem
+                      << "; records may be missing from " << fs::path(db).filename().string() << "\n";
+        }
     }
     return failed ? 1 : 0;
 }
@@ -123,7 +128,7 @@ bool statLegacyFile(const Options& opts, int& exitCode)
     WholeFile file;
     std::string problem;
     std::int64_t records = 0;
-    const bool readable = file.read(dat, problem);
+    const bool readable = file.read(dat, problem, LegacyDatReader::startProblem);
     LegacyDatReader reader(file.bytes());
     const bool ok = readable && reader.readHeader() && reader.readRecords([&](const LegacyRecord&) {
         ++records;
@@ -131,6 +136,7 @@ bool statLegacyFile(const Options& opts, int& exitCode)
     });
     if (readable && !ok)
         problem = reader.problem();
+
     if (!ok) {
         std::cerr << "gvt-cli: " << dat.string() << ": " << problem << "\n";
         exitCode = 1;
@@ -160,6 +166,8 @@ bool statLegacyFile(const Options& opts, int& exitCode)
                       << s.dataType << ", null value " << s.nullValue << "\n";
         for (const auto& note : h.notes)
             std::cout << "note: " << note << "\n";
+        if (!reader.countProblem().empty())
+            std::cout << "note: " << reader.countProblem() << "\n";
     }
     exitCode = 0;
     return true;

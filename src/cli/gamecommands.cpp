@@ -78,6 +78,7 @@ int demo(const Options& opts, CliPrompter&)
     if (auto letters = opts.value("call-letters"))
         o.callLetters = *letters;
     o.replaceExisting = opts.flag("replace");
+    o.legacyBytes = opts.flag("legacy-bytes");
     const std::filesystem::path dir = opts.positional[0];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -132,6 +133,9 @@ int check(const Options& opts, CliPrompter& prompter)
             FileInfo info;
             if (game.recordManager().fileInfo(f.pos, info) == status::Ok)
                 count = info.recordCount;
+            // Open, but converted with records missing.
+            if (!game.openProblem(id).empty())
+                ++failed;
         } else {
             ++failed;
         }
@@ -270,10 +274,10 @@ int stat(const Options& opts, CliPrompter&)
 const bool registered = [] {
     registerCommand({"demo",
                      demo,
-                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
+                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace] [--legacy-bytes]",
                      1,
                      {"scale", "seed", "call-letters"},
-                     {"replace"}});
+                     {"replace", "legacy-bytes"}});
     std::vector<std::string> checkFlags = gameFlags();
     checkFlags.insert(checkFlags.end(), {"deep", "references", "json"});
     registerCommand({"check", check,

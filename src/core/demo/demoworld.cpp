@@ -126,6 +126,8 @@ bool writeDemoWorld(const std::filesystem::path& folder, const DemoOptions& opti
         auto write = [&](FileId file, void (*generate)(DemoWorld&, DemoFileWriter&)) {
             const std::filesystem::path path = folder / ("w" + letters + fileDef(file).suffix);
             DemoFileWriter out(manager, path.string(), file);
+            if (options.legacyBytes)
+                out.withLegacyBytes(options.seed);
             generate(world, out);
             out.finish();
         };

@@ -21,6 +21,10 @@ struct DemoOptions {
     // only when this is set; a legacy ".DAT" game file is never written
     // beside (the host would prefer whichever file is newer).
     bool replaceExisting = false;
+    // Rows with the bytes of a real game's files (see DemoLegacyBytes):
+    // junk after text terminators and in unnamed areas, values no list
+    // names, dates and times that do not parse.
+    bool legacyBytes = false;
 };
 
 // Writes the twelve game files ("w" + call letters + suffix, stored as the

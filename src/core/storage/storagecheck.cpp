@@ -234,6 +234,14 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
         facts->layoutRead = true;
         facts->recordLength = layout.recordLength;
         facts->variableLength = layout.variableLength != 0;
+        for (const StoredSegment& s : layout.segments)
+            if (s.number >= 0 && s.number <= 0xFFFF && s.segment >= 0 && s.segment <= 0xFFFF &&
+                s.offset >= 0 && s.offset <= 0xFFFF && s.length >= 0 && s.length <= 0xFFFF &&
+                s.attributes >= 0 && s.attributes <= 0xFFFF && s.dataType >= 0 && s.dataType <= 0xFF)
+                facts->segments.push_back({static_cast<int>(s.number), static_cast<int>(s.segment),
+                                           static_cast<int>(s.attributes), static_cast<int>(s.dataType),
+                                           static_cast<int>(s.offset), static_cast<int>(s.length),
+                                           static_cast<int>(s.nullValue & 0xFF)});
     }
     std::vector<KeyDefinition> keys;
     const std::vector<LayoutProblem> problems = judgeLayout(layout, &keys);
