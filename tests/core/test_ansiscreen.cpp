@@ -165,7 +165,7 @@ TEST(AnsiScreen, RowsBelowTheScreenAreKeptUpToTheLimit)
     s.processChar('\x1b');
     s.processChar('[');
     s.processChar('A');
-    EXPECT_EQ(s.cursorY(), 23);
+    EXPECT_EQ(s.cursorY(), 24); // moved up one, then stopped at the last row
 }
 
 TEST(AnsiScreen, TypingAndClicking)

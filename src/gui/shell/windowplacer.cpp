@@ -114,7 +114,8 @@ QPoint cascade(const QRect& frame, const QList<QRect>& others, const QRect& area
     return from;
 }
 
-QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others, const QRect& area)
+QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others, const QRect& area,
+             int title)
 {
     const QSize s = frame.size();
     const std::array spots{
@@ -131,12 +132,24 @@ QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others
             std::none_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(r); }))
             return r;
     }
+    // No room beside it: the side where the two overlap least.
+    QRect best;
+    qint64 least = -1;
     for (const QRect& spot : spots) {
         const QRect r = inArea(spot);
-        if (fits(r, area) && !r.intersects(anchor))
-            return r;
+        if (!fits(r, area))
+            continue;
+        const QRect common = r.intersected(anchor);
+        qint64 covered = qint64(common.width()) * common.height();
+        // A title bar over another's is worse than any cover.
+        if (titleBarsMeet(r, others, title))
+            covered += qint64(area.width()) * area.height();
+        if (least < 0 || covered < least) {
+            least = covered;
+            best = r;
+        }
     }
-    return {};
+    return best;
 }
 
 void keepInside(QMdiArea& mdi, QMdiSubWindow& frame)
@@ -166,7 +179,7 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
     // A companion goes beside its window when it would cover it.
     QRect nextTo;
     if (isShown(anchor) && anchor != &frame && g.intersects(anchor->geometry()))
-        nextTo = beside(g, anchor->geometry(), shownFrames(mdi, {&frame, anchor}), area);
+        nextTo = beside(g, anchor->geometry(), shownFrames(mdi, {&frame, anchor}), area, title);
     if (!nextTo.isNull()) {
         g = nextTo;
     } else {
@@ -186,7 +199,8 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
     for (QMdiSubWindow* companion : companions) {
         if (!isShown(companion) || !companion->geometry().intersects(g))
             continue;
-        const QRect spot = beside(companion->geometry(), g, shownFrames(mdi, {&frame, companion}), area);
+        const QRect spot =
+            beside(companion->geometry(), g, shownFrames(mdi, {&frame, companion}), area, title);
         if (!spot.isNull())
             companion->setGeometry(spot);
     }

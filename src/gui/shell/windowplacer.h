@@ -34,8 +34,11 @@ QPoint cascade(const QRect& frame, const QList<QRect>& others, const QRect& area
 
 // A place beside `anchor` (right, below, left, above) where `frame` lies
 // inside `area`: first one that covers none of `others`, else one that
-// leaves the anchor uncovered. Null when neither fits.
-QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others, const QRect& area);
+// leaves the anchor uncovered, else the one that covers least of it; a
+// place with its title bar over another's (`title` high) only last. Null
+// when the frame is larger than the area.
+QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others, const QRect& area,
+             int title);
 
 // Places a window just opened (at its stored place and size, or at the
 // size it needs): inside the work area of `mdi`; beside `anchor` when it is
