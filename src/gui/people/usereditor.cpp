@@ -172,7 +172,7 @@ QWidget* UserEditor::buildSpellbook()
                              QStringLiteral("Spell Name")});
     v->addWidget(m_spells, 1);
     auto* buttons = new QHBoxLayout;
-    QPushButton* e = makeButton(box, "cmdEditSpell", QStringLiteral("Edit &Spell"));
+    QPushButton* e = makeButton(box, "cmdEditSpell", QStringLiteral("Edit S&pell"));
     QPushButton* c = makeButton(box, "cmdClearAllSpell", QStringLiteral("Clear All"));
     buttons->addWidget(e);
     buttons->addWidget(c);

@@ -304,6 +304,8 @@ QWidget* MapEditorWindow::buildMiniMap()
         auto label = [&](const QString& name, const char* fg) {
             auto* l = new QLabel(panel);
             l->setObjectName(name);
+            // Room names are the game's text, never markup.
+            l->setTextFormat(Qt::PlainText);
             l->setWordWrap(true);
             l->setFont(small);
             colour(l, fg);

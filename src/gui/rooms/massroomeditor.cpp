@@ -126,6 +126,9 @@ MassRoomEditor::MassRoomEditor(Game& game, MainWindow& main, QWidget* parent)
         m_panels[i]->setObjectName(QStringLiteral("sbStatusPanel%1").arg(i + 1));
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_panels[i]->setMinimumWidth(160);
+        m_panels[i]->setTextFormat(Qt::PlainText);
+        // Shown once a run has something to say, so no empty band waits for it.
+        m_panels[i]->hide();
         status->addWidget(m_panels[i], i == 0 ? 1 : 0);
     }
 
@@ -287,8 +290,10 @@ MassRoomHooks MassRoomEditor::jobHooks()
         m_main.setEnabled(on);
     };
     hooks.status = [this](int panel, const std::string& text) {
-        if (panel == 1 || panel == 2)
+        if (panel == 1 || panel == 2) {
             m_panels[panel - 1]->setText(QString::fromStdString(text));
+            m_panels[panel - 1]->setVisible(!text.empty());
+        }
     };
     return hooks;
 }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -152,6 +153,14 @@ void SettingsWindow::changeEvent(QEvent* event)
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A tree scrolled before it had a size keeps its top row in view: scroll
+    // again once it is laid out.
+    QTimer::singleShot(0, this, [this] { showFolderInTree(); });
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event)

@@ -55,9 +55,12 @@ class ShownOnly : public ControlBinding {
     std::unique_ptr<ControlBinding> m_inner;
 };
 
+// A character of a box's width: dates, times and numbers are digits, which
+// are wider than an 'x' in most fonts.
 int charWidth(const QWidget* w)
 {
-    return w->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const QFontMetrics& fm = w->fontMetrics();
+    return std::max(fm.horizontalAdvance(QLatin1Char('x')), fm.horizontalAdvance(QLatin1Char('0')));
 }
 
 // A box `chars` characters wide. Disabled boxes show record values, so they
@@ -71,7 +74,8 @@ QLineEdit* makeBox(QWidget& owner, const QString& name, int typingLimit, int cha
     guardStoredText(box);
     // QLineEdit's own hint is 17 'x' wide plus its margins.
     const int x = charWidth(box);
-    const int width = box->sizeHint().width() - 17 * x + std::max(chars, 2) * x;
+    const int width = box->sizeHint().width() - 17 * box->fontMetrics().horizontalAdvance(QLatin1Char('x')) +
+                      std::max(chars, 2) * x;
     if (chars < WideBox && !stretch)
         box->setFixedWidth(width);
     else
