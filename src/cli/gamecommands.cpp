@@ -54,7 +54,9 @@ std::string jsonString(const std::string& utf8)
     return out + "\"";
 }
 
-int demo(const Options& opts, CliPrompter&)
+} // namespace
+
+int cmdDemo(const Options& opts, CliPrompter&)
 {
     DemoOptions o;
     const std::string scale = opts.value("scale").value_or("full");
@@ -89,11 +91,15 @@ int demo(const Options& opts, CliPrompter&)
     return 0;
 }
 
+namespace {
+
 // Reads every game file through and reports each problem on a line of its
 // own; writes nothing, not even the settings file.
 int deepCheck(const Options& opts)
 {
     auto settings = settingsFor(opts);
+    if (!settings)
+        return 1;
     const std::vector<std::string> problems = deepCheckGame(*settings);
     for (const std::string& line : problems)
         std::cout << line << "\n";
@@ -104,7 +110,9 @@ int deepCheck(const Options& opts)
     return problems.empty() ? 0 : 1;
 }
 
-int check(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdCheck(const Options& opts, CliPrompter& prompter)
 {
     if (opts.flag("deep"))
         return deepCheck(opts);
@@ -144,7 +152,7 @@ int check(const Options& opts, CliPrompter& prompter)
     return failed ? 1 : 0;
 }
 
-int dump(const Options& opts, CliPrompter& prompter)
+int cmdDump(const Options& opts, CliPrompter& prompter)
 {
     if (!kindFromDumpName(opts.positional[0])) {
         std::cerr
@@ -207,7 +215,7 @@ int dump(const Options& opts, CliPrompter& prompter)
     return 0;
 }
 
-int stat(const Options& opts, CliPrompter&)
+int cmdStat(const Options& opts, CliPrompter&)
 {
     if (int code = 0; statLegacyFile(opts, code))
         return code;
@@ -253,24 +261,5 @@ int stat(const Options& opts, CliPrompter&)
     }
     return 0;
 }
-
-const bool registered = [] {
-    registerCommand({"demo",
-                     demo,
-                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
-                     1,
-                     {"scale", "seed", "call-letters"},
-                     {"replace"}});
-    std::vector<std::string> checkFlags = gameFlags();
-    checkFlags.emplace_back("deep");
-    registerCommand({"check", check, "check [--deep] [--settings FILE] [--game DIR] [--call-letters XX]", 0,
-                     gameValueOptions(), std::move(checkFlags)});
-    registerCommand({"dump", dump, "dump KIND [--settings FILE] [--game DIR] [--call-letters XX]", 1,
-                     gameValueOptions(), gameFlags()});
-    registerCommand({"stat", stat, "stat FILE [--json]", 1, {}, {"json"}});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli
