@@ -126,6 +126,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gloomvane-vorth"));
     QCoreApplication::setApplicationVersion(gvt::programVersion());
+    // The desktop entry the package installs: its name and icon in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.gloomvane.GloomvaneVorth"));
     QApplication::setWindowIcon(gvt::vaneIcon());
     app.setQuitOnLastWindowClosed(false);
 
