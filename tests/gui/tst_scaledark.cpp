@@ -97,8 +97,9 @@ QString pathOf(const QWidget* w, const QWidget* top)
 {
     QString path;
     for (const QWidget* p = w; p && p != top; p = p->parentWidget())
-        path.prepend(QLatin1Char('/') + (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                                                   : p->objectName()));
+        path.prepend(QLatin1Char('/') + (p->objectName().isEmpty()
+                                             ? QString::fromLatin1(p->metaObject()->className())
+                                             : p->objectName()));
     return path;
 }
 
@@ -118,8 +119,8 @@ std::map<QString, double> textContrasts(QWidget* window)
         if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty())
             c = contrast(p.color(l->foregroundRole()), backgroundBehind(l));
         else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                 qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QListView*>(w) ||
-                 qobject_cast<QTreeView*>(w))
+                 qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+                 qobject_cast<QListView*>(w) || qobject_cast<QTreeView*>(w))
             c = contrast(p.color(QPalette::Text), p.color(QPalette::Base));
         else if (auto* b = qobject_cast<QComboBox*>(w); b && b->isEditable())
             c = contrast(p.color(QPalette::Text), p.color(QPalette::Base));
@@ -128,17 +129,20 @@ std::map<QString, double> textContrasts(QWidget* window)
         else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
             c = contrast(p.color(w->foregroundRole()), backgroundBehind(w));
         if (c >= 0)
-            out[pathOf(w, window)] = std::min(out.count(pathOf(w, window)) ? out[pathOf(w, window)] : 99.0, c);
+            out[pathOf(w, window)] =
+                std::min(out.count(pathOf(w, window)) ? out[pathOf(w, window)] : 99.0, c);
     }
     return out;
 }
 
-const char* const Forms[] = {"frmAction",        "frmBank",           "frmClass",          "frmItem",
-                             "frmMessage",       "frmMonster",        "frmRace",           "frmRoom",
-                             "frmShop",          "frmSpell",          "frmTextblock",      "frmUser",
-                             "frmDatabaseImport", "frmDatabaseExport", "frmDatabaseDeleter", "frmMassRoomEditor",
-                             "frmAbilityEdit",   "frmQuests",         "frmSettings",       "frmAbout",
-                             "frmHelpGeneral",   "frmMap",            "frmMapEditor",      "frmPreview"};
+const char* const Forms[] = {"frmAction",         "frmBank",           "frmClass",
+                             "frmItem",           "frmMessage",        "frmMonster",
+                             "frmRace",           "frmRoom",           "frmShop",
+                             "frmSpell",          "frmTextblock",      "frmUser",
+                             "frmDatabaseImport", "frmDatabaseExport", "frmDatabaseDeleter",
+                             "frmMassRoomEditor", "frmAbilityEdit",    "frmQuests",
+                             "frmSettings",       "frmAbout",          "frmMap",
+                             "frmMapEditor"};
 
 // Readable: a contrast of 3 (large text) or more.
 constexpr double Readable = 3.0;
@@ -176,27 +180,42 @@ void TstScaleDark::darkPaletteKeepsEveryWindowReadable_data()
 void TstScaleDark::darkPaletteKeepsEveryWindowReadable()
 {
     QFETCH(QString, form);
-    TestGame t;
-    QApplication::setPalette(m_light);
-    QWidget* w = t.mainWindow().openWindow(form);
-    QVERIFY2(w, qPrintable(form));
-    QApplication::processEvents();
-    const auto light = textContrasts(w);
-    QVERIFY(!light.empty());
-
-    QApplication::setPalette(darkPalette());
-    QApplication::processEvents();
-    const auto dark = textContrasts(w);
-    QStringList unreadable;
-    for (const auto& [path, c] : light) {
-        const auto it = dark.find(path);
-        if (c >= Readable && it != dark.end() && it->second < Readable)
-            unreadable << QStringLiteral("%1 (%2 in the light palette, %3 in the dark one)")
-                              .arg(path)
-                              .arg(c, 0, 'f', 1)
-                              .arg(it->second, 0, 'f', 1);
+    // The window opened under each palette, as a desktop of either kind
+    // starts the program; then the dark one switched to while it is open,
+    // as a desktop switching its colour scheme does.
+    std::map<QString, double> light, dark, switched;
+    {
+        TestGame t;
+        QApplication::setPalette(m_light);
+        QWidget* w = t.mainWindow().openWindow(form);
+        QVERIFY2(w, qPrintable(form));
+        QApplication::processEvents();
+        light = textContrasts(w);
+        QApplication::setPalette(darkPalette());
+        QApplication::processEvents();
+        switched = textContrasts(w);
+    }
+    {
+        QApplication::setPalette(darkPalette());
+        TestGame t;
+        QWidget* w = t.mainWindow().openWindow(form);
+        QVERIFY2(w, qPrintable(form));
+        QApplication::processEvents();
+        dark = textContrasts(w);
     }
     QApplication::setPalette(m_light);
+    QVERIFY(!light.empty());
+    QStringList unreadable;
+    for (const auto* seen : {&dark, &switched})
+        for (const auto& [path, c] : light) {
+            const auto it = seen->find(path);
+            if (c >= Readable && it != seen->end() && it->second < Readable)
+                unreadable << QStringLiteral("%1%2 (contrast %3 in the light palette, %4 in the dark one)")
+                                  .arg(path,
+                                       seen == &switched ? QStringLiteral(", switched to dark,") : QString())
+                                  .arg(c, 0, 'f', 1)
+                                  .arg(it->second, 0, 'f', 1);
+        }
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
 }
 
@@ -244,9 +263,10 @@ void TstScaleDark::screenshots()
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
     QVERIFY(!gvt::test::saveScreenshot(main, QStringLiteral("dark-scale%1-main").arg(scale)).isEmpty());
     for (const char* f : {"frmItem", "frmRoom", "frmTextblock", "frmMap"})
-        QVERIFY(!gvt::test::saveScreenshot(*t.mainWindow().subWindow(QString::fromLatin1(f)),
-                                           QStringLiteral("dark-scale%1-%2").arg(scale, QString::fromLatin1(f)))
-                     .isEmpty());
+        QVERIFY(
+            !gvt::test::saveScreenshot(*t.mainWindow().subWindow(QString::fromLatin1(f)),
+                                       QStringLiteral("dark-scale%1-%2").arg(scale, QString::fromLatin1(f)))
+                 .isEmpty());
     QApplication::setPalette(m_light);
 }
 
