@@ -8,7 +8,8 @@ file(MAKE_DIRECTORY "${WORK}")
 # The commands gvt-cli accepts, each with a word its help must show.
 set(commands
   "demo|--scale small|full"
-  "check|--deep"
+  "check|--references"
+  "diff|DIR_A DIR_B"
   "dump|KIND"
   "stat|--json"
   "no-limited-items|--yes"

@@ -103,5 +103,6 @@ int cmdDelete(const Options&, CliPrompter&);
 int cmdMap(const Options&, CliPrompter&);
 int cmdRenderText(const Options&, CliPrompter&);
 int cmdConvert(const Options&, CliPrompter&);
+int cmdDiff(const Options&, CliPrompter&);
 
 } // namespace gvt::cli

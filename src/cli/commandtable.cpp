@@ -64,13 +64,19 @@ std::vector<Command> table()
         c.name = "check";
         c.run = cmdCheck;
         c.summary = "open the game as the editor does and report each file";
-        c.usage = "check [--deep] [--settings FILE] [--game DIR] [--call-letters XX] [--yes]";
+        c.usage = "check [--deep | --references [--kinds LIST] [--json]] [--settings FILE] [--game DIR] "
+                  "[--call-letters XX] [--yes]";
         c.description = "Opens the twelve game files as the editor does and prints one line per file: its "
                         "path, the open status and its record count (-1 when it did not open). A legacy "
                         ".DAT newer than its game file is warned about.\n\n"
                         "With --deep it reads every game file through instead and prints one line per "
                         "damage found; it writes nothing, not even the settings file.";
-        c.options = {{"deep", "", "read every record of every game file and report each damage"}};
+        c.options = {{"deep", "", "read every record of every game file and report each damage"},
+                     {"references", "",
+                      "report every reference that names no record, one-way exits and "
+                      "rooms no exit leads to (exit 1 when an error is found)"},
+                     {"kinds", "LIST", "with --references: only these kinds, as dump takes them"},
+                     {"json", "", "with --references: print the findings as JSON"}};
         c.opensGame = true;
         c.exits = {{0, "every file opened (with --deep: no damage found)"},
                    {1, "a file did not open or a legacy file is newer (with --deep: damage found)"},
@@ -92,6 +98,26 @@ std::vector<Command> table()
         c.opensGame = true;
         c.exits = runExits("the kind's game file did not open or could not be read through");
         c.example = "dump items --game /srv/mbbsemu";
+        t.push_back(c);
+    }
+
+    {
+        Command c;
+        c.name = "diff";
+        c.run = cmdDiff;
+        c.summary = "records added, removed and changed between two games";
+        c.usage = "diff DIR_A DIR_B [--kinds LIST] [--json] [--call-letters XX]";
+        c.description = "Compares the game files (or legacy .DAT files) of two game folders and prints the "
+                        "records added, removed and changed, kind by kind.";
+        c.positionals = 2;
+        c.positionalKind = PositionalKind::Folder;
+        c.options = {{"kinds", "LIST", "only these kinds, as dump takes them"},
+                     {"json", "", "print the differences as JSON"},
+                     {"call-letters", "XX", "the call letters of both games"}};
+        c.exits = {{0, "the games hold the same records"},
+                   {1, "they differ, or a game could not be read"},
+                   {2, "wrong command line; nothing was opened"}};
+        c.example = "diff /srv/backup /srv/mbbsemu --kinds items,rooms";
         t.push_back(c);
     }
 

@@ -1,6 +1,7 @@
 // demo, check, dump and stat.
 #include "cli/commands.h"
 #include "cli/convertcommand.h"
+#include "cli/referencecommands.h"
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
@@ -114,6 +115,12 @@ int deepCheck(const Options& opts)
 
 int cmdCheck(const Options& opts, CliPrompter& prompter)
 {
+    if (opts.flag("references"))
+        return referenceCheck(opts, prompter);
+    if (opts.value("kinds") || opts.flag("json")) {
+        std::cerr << "gvt-cli: --kinds and --json go with --references\n";
+        return 2;
+    }
     if (opts.flag("deep"))
         return deepCheck(opts);
     auto settings = settingsFor(opts);
