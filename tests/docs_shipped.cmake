@@ -47,8 +47,8 @@ file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/games ${work}/gamma)
 file(TOUCH ${work}/game.txt)
 set(cases
-  "divide-exp|di"
-  "delete demo divide-exp dump|d"
+  "diff divide-exp|di"
+  "delete demo diff divide-exp dump|d"
   "items|dump|it"
   "sqlite|export|--format|s"
   "races rooms|delete|--kinds|r"
