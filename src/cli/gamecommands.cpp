@@ -159,6 +159,16 @@ int cmdCheck(const Options& opts, CliPrompter& prompter)
     return failed ? 1 : 0;
 }
 
+namespace {
+
+// A player's password to delete the character: never printed.
+bool isSecretField(RecordKind kind, const std::string& name)
+{
+    return kind == RecordKind::User && name == "Suicide Pass";
+}
+
+} // namespace
+
 int cmdDump(const Options& opts, CliPrompter& prompter)
 {
     if (!kindFromDumpName(opts.positional[0])) {
@@ -195,7 +205,7 @@ int cmdDump(const Options& opts, CliPrompter& prompter)
         first = false;
         bool firstField = true;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].name.empty())
+            if (fields[i].name.empty() || isSecretField(kind, fields[i].name))
                 continue;
             out += firstField ? "" : ", ";
             firstField = false;
