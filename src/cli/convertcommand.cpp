@@ -64,7 +64,9 @@ std::vector<fs::path> datFilesIn(const fs::path& dir)
     return out;
 }
 
-int convert(const Options& opts, CliPrompter&)
+} // namespace
+
+int cmdConvert(const Options& opts, CliPrompter&)
 {
     std::vector<fs::path> files;
     for (const auto& arg : opts.positional) {
@@ -107,15 +109,6 @@ int convert(const Options& opts, CliPrompter&)
     }
     return failed ? 1 : 0;
 }
-
-const bool registered = [] {
-    Command c{"convert", convert, "convert FILE.DAT... | DIR", 1, {}, {}};
-    c.morePositionals = true;
-    registerCommand(std::move(c));
-    return true;
-}();
-
-} // namespace
 
 bool statLegacyFile(const Options& opts, int& exitCode)
 {

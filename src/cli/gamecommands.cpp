@@ -55,7 +55,9 @@ std::string jsonString(const std::string& utf8)
     return out + "\"";
 }
 
-int demo(const Options& opts, CliPrompter&)
+} // namespace
+
+int cmdDemo(const Options& opts, CliPrompter&)
 {
     DemoOptions o;
     const std::string scale = opts.value("scale").value_or("full");
@@ -91,11 +93,15 @@ int demo(const Options& opts, CliPrompter&)
     return 0;
 }
 
+namespace {
+
 // Reads every game file through and reports each problem on a line of its
 // own; writes nothing, not even the settings file.
 int deepCheck(const Options& opts)
 {
     auto settings = settingsFor(opts);
+    if (!settings)
+        return 1;
     const std::vector<std::string> problems = deepCheckGame(*settings);
     for (const std::string& line : problems)
         std::cout << line << "\n";
@@ -106,7 +112,9 @@ int deepCheck(const Options& opts)
     return problems.empty() ? 0 : 1;
 }
 
-int check(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdCheck(const Options& opts, CliPrompter& prompter)
 {
     if (opts.flag("references"))
         return referenceCheck(opts, prompter);
@@ -155,13 +163,17 @@ int check(const Options& opts, CliPrompter& prompter)
     return failed ? 1 : 0;
 }
 
+namespace {
+
 // A player's password to delete the character: never printed.
 bool isSecretField(RecordKind kind, const std::string& name)
 {
     return kind == RecordKind::User && name == "Suicide Pass";
 }
 
-int dump(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdDump(const Options& opts, CliPrompter& prompter)
 {
     if (!kindFromDumpName(opts.positional[0])) {
         std::cerr
@@ -224,7 +236,7 @@ int dump(const Options& opts, CliPrompter& prompter)
     return 0;
 }
 
-int stat(const Options& opts, CliPrompter&)
+int cmdStat(const Options& opts, CliPrompter&)
 {
     if (int code = 0; statLegacyFile(opts, code))
         return code;
@@ -270,26 +282,5 @@ int stat(const Options& opts, CliPrompter&)
     }
     return 0;
 }
-
-const bool registered = [] {
-    registerCommand({"demo",
-                     demo,
-                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace] [--legacy-bytes]",
-                     1,
-                     {"scale", "seed", "call-letters"},
-                     {"replace", "legacy-bytes"}});
-    std::vector<std::string> checkFlags = gameFlags();
-    checkFlags.insert(checkFlags.end(), {"deep", "references", "json"});
-    registerCommand({"check", check,
-                     "check [--deep | --references [--kinds LIST] [--json]] [--settings FILE] [--game DIR] "
-                     "[--call-letters XX]",
-                     0, gameValueOptions({"kinds"}), std::move(checkFlags)});
-    registerCommand({"dump", dump, "dump KIND [--settings FILE] [--game DIR] [--call-letters XX]", 1,
-                     gameValueOptions(), gameFlags()});
-    registerCommand({"stat", stat, "stat FILE [--json]", 1, {}, {"json"}});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

@@ -37,9 +37,6 @@ namespace {
 // An ANSI screen of the game is a few kilobytes; more is not a screen.
 constexpr off_t MaxFileBytes = 16 * 1024 * 1024;
 
-const char* const Usage = "render-text (--textblock N [--part P] | --file FILE) (--json | --png FILE) "
-                          "[--settings FILE] [--game DIR] [--call-letters XX]";
-
 std::string rgbJson(Rgb c)
 {
     return "[" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + "]";
@@ -169,14 +166,16 @@ int writePng(const AnsiScreen& screen, const std::string& path)
 #endif
 }
 
-int renderText(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdRenderText(const Options& opts, CliPrompter& prompter)
 {
     const auto block = opts.value("textblock");
     const auto file = opts.value("file");
     const auto png = opts.value("png");
     const bool json = opts.flag("json");
     if (block.has_value() == file.has_value() || json == png.has_value() || (file && opts.value("part"))) {
-        std::cerr << "usage: gvt-cli " << Usage << "\n";
+        std::cerr << "usage: gvt-cli " << findCommand("render-text")->usage << "\n";
         return 2;
     }
     std::optional<std::string> text;
@@ -201,17 +200,5 @@ int renderText(const Options& opts, CliPrompter& prompter)
     }
     return writePng(screen, *png);
 }
-
-const bool registered = [] {
-    registerCommand(
-        {"render-text", renderText, Usage, 0, gameValueOptions({"textblock", "part", "file", "png"}), [] {
-             auto f = gameFlags();
-             f.emplace_back("json");
-             return f;
-         }()});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

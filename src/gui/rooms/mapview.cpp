@@ -52,8 +52,11 @@ MapView::MapView(Game& game, MainWindow& main, QWidget* parent)
 {
     setWindowTitle(tr("Map"));
     setAutoFillBackground(true);
+    // A white sheet, whatever the desktop's colours: the strip's check boxes
+    // read black on it.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
     QFont small = font();

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +32,39 @@
 namespace gvt {
 
 namespace {
+
+// A disabled box shows its text in the active colour, readable rather than
+// greyed out; kept so when the desktop changes its colours while the window
+// is open (a pinned colour would stay dark on a dark background).
+class DisabledTextFollowsActive : public QObject {
+  public:
+    static void install(QWidget* box)
+    {
+        box->installEventFilter(new DisabledTextFollowsActive(box));
+        follow(box);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            follow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    using QObject::QObject;
+
+    static void follow(QWidget* box)
+    {
+        QPalette palette = box->palette();
+        const QColor active = palette.color(QPalette::Active, QPalette::Text);
+        if (palette.color(QPalette::Disabled, QPalette::Text) == active)
+            return;
+        palette.setColor(QPalette::Disabled, QPalette::Text, active);
+        box->setPalette(palette);
+    }
+};
 
 // Names the field a control shows, so a window that points at a field (the
 // reference check) can find its control.
@@ -80,9 +114,7 @@ QLineEdit* makeBox(QWidget& owner, const QString& name, int typingLimit, int cha
         box->setFixedWidth(width);
     else
         box->setMinimumWidth(width);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
-    box->setPalette(palette);
+    DisabledTextFollowsActive::install(box);
     return box;
 }
 
