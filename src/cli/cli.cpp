@@ -14,7 +14,7 @@ namespace {
 const char* Usage = "usage: gvt-cli COMMAND [options]\n"
                     "\n"
                     "commands:\n"
-                    "  demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n"
+                    "  demo DIR [--scale small|full|huge] [--seed N] [--call-letters XX] [--replace]\n"
                     "  check                 open the game as the editor does and report each file\n"
                     "  check --deep          read every game file through and report each damage,\n"
                     "                        one line each (exit 1 when any); writes nothing\n"

@@ -62,8 +62,10 @@ int demo(const Options& opts, CliPrompter&)
         o.scale = DemoScale::Small;
     else if (scale == "full")
         o.scale = DemoScale::Full;
+    else if (scale == "huge")
+        o.scale = DemoScale::Huge;
     else {
-        std::cerr << "gvt-cli: --scale is small or full\n";
+        std::cerr << "gvt-cli: --scale is small, full or huge\n";
         return 2;
     }
     if (auto seed = opts.value("seed")) {
@@ -257,7 +259,7 @@ int stat(const Options& opts, CliPrompter&)
 const bool registered = [] {
     registerCommand({"demo",
                      demo,
-                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
+                     "demo DIR [--scale small|full|huge] [--seed N] [--call-letters XX] [--replace]",
                      1,
                      {"scale", "seed", "call-letters"},
                      {"replace"}});
