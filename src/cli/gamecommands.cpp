@@ -153,6 +153,12 @@ int check(const Options& opts, CliPrompter& prompter)
     return failed ? 1 : 0;
 }
 
+// A player's password to delete the character: never printed.
+bool isSecretField(RecordKind kind, const std::string& name)
+{
+    return kind == RecordKind::User && name == "Suicide Pass";
+}
+
 int dump(const Options& opts, CliPrompter& prompter)
 {
     if (!kindFromDumpName(opts.positional[0])) {
@@ -189,7 +195,7 @@ int dump(const Options& opts, CliPrompter& prompter)
         first = false;
         bool firstField = true;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].name.empty())
+            if (fields[i].name.empty() || isSecretField(kind, fields[i].name))
                 continue;
             out += firstField ? "" : ", ";
             firstField = false;

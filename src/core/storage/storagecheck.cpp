@@ -166,15 +166,27 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
         return out;
     }
     sqlite3_busy_timeout(db.h, 500);
+    // A journal left by a write that was cut off (a killed program) must be
+    // rolled back by a writer before the file can be read; this check only reads.
+    auto interrupted = [&] {
+        if (sqlite3_extended_errcode(db.h) != SQLITE_READONLY_ROLLBACK)
+            return false;
+        out.push_back({-1, "a write to this file was interrupted (its journal " + dbPath +
+                               "-journal is still there): open the game once in the editor, or run "
+                               "gvt-cli check, to roll the unfinished write back, then check again"});
+        return true;
+    };
     // The whole check reads one snapshot of the file.
     if (sqlite3_exec(db.h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        out.push_back({-1, std::string("cannot be read: ") + sqlite3_errmsg(db.h)});
+        if (!interrupted())
+            out.push_back({-1, std::string("cannot be read: ") + sqlite3_errmsg(db.h)});
         return out;
     }
     {
         Stmt q;
         if (sqlite3_prepare_v2(db.h, "PRAGMA integrity_check", -1, &q.s, nullptr) != SQLITE_OK) {
-            out.push_back({-1, std::string("not a database: ") + sqlite3_errmsg(db.h)});
+            if (!interrupted())
+                out.push_back({-1, std::string("not a database: ") + sqlite3_errmsg(db.h)});
             return out;
         }
         int rc;
@@ -184,7 +196,8 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
                 out.push_back({-1, std::string("SQLite integrity check: ") + text});
         }
         if (rc != SQLITE_DONE) {
-            out.push_back({-1, std::string("SQLite integrity check failed: ") + sqlite3_errmsg(db.h)});
+            if (!interrupted())
+                out.push_back({-1, std::string("SQLite integrity check failed: ") + sqlite3_errmsg(db.h)});
             return out;
         }
     }
