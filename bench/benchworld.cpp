@@ -73,6 +73,23 @@ OpenGame::~OpenGame()
     game->closeAll();
 }
 
+const std::string& hugeWorldFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path path = root() / "huge";
+        std::filesystem::remove_all(path);
+        DemoOptions o;
+        o.scale = DemoScale::Huge;
+        std::string error;
+        if (!writeDemoWorld(path, o, &error)) {
+            std::fprintf(stderr, "huge demo world: %s\n", error.c_str());
+            std::exit(1);
+        }
+        return path.string() + "/";
+    }();
+    return folder;
+}
+
 std::filesystem::path benchFolder()
 {
     return root();

@@ -18,6 +18,10 @@ std::filesystem::path settingsFile();
 // The game file of a suffix ("item2.dat") as the record manager stores it.
 std::string storedFile(const std::string& suffix);
 
+// The world ten times the full one (300,000 rooms, 25,000 items), written
+// at its first use into benchFolder() / "huge" (with "/" at the end).
+const std::string& hugeWorldFolder();
+
 // The folder that holds the world, where a benchmark keeps its own files.
 std::filesystem::path benchFolder();
 // A copy of the full-size world in benchFolder() / `name`, made anew (with

@@ -44,14 +44,14 @@ std::vector<Command> table()
         c.name = "demo";
         c.run = cmdDemo;
         c.summary = "write a demo game into a folder";
-        c.usage = "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace] [--legacy-bytes]";
+        c.usage = "demo DIR [--scale small|full|huge] [--seed N] [--call-letters XX] [--replace] [--legacy-bytes]";
         c.description = "Writes a generated game (the twelve game files and an ability database) into DIR, "
                         "making the folder if needed. The same seed gives the same game.";
         c.positionals = 1;
         c.positionalKind = PositionalKind::Folder;
-        c.options = {{"scale", "small|full",
+        c.options = {{"scale", "small|full|huge",
                       "the size of the world (default full, a world the size of a "
-                      "real game)"},
+                      "real game; huge is ten times its rooms and items)"},
                      {"seed", "N", "the generator's seed, 0 to 4294967295"},
                      {"call-letters", "XX", "the call letters in the file names (default cc)"},
                      {"replace", "", "write over game files already in DIR"},

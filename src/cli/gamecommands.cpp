@@ -65,8 +65,10 @@ int cmdDemo(const Options& opts, CliPrompter&)
         o.scale = DemoScale::Small;
     else if (scale == "full")
         o.scale = DemoScale::Full;
+    else if (scale == "huge")
+        o.scale = DemoScale::Huge;
     else {
-        std::cerr << "gvt-cli: --scale is small or full\n";
+        std::cerr << "gvt-cli: --scale is small, full or huge\n";
         return 2;
     }
     if (auto seed = opts.value("seed")) {

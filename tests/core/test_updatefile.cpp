@@ -223,6 +223,48 @@ TEST_F(UpdateFileTest, TheFileIsAGameFileTheHostCanRead)
     EXPECT_EQ(info.segments[0].dataType, 15);
 }
 
+TEST_F(UpdateFileTest, TheFileIsWrittenInTheHostsSchemaWithPagesItsRowsFill)
+{
+    // Enough rows that the file's few fixed pages weigh little beside them.
+    DatFile& messages = game->file(FileId::Message);
+    ASSERT_EQ(game->recordManager().beginBatch(messages.pos), status::Ok);
+    constexpr int Rows = 2500;
+    for (std::int32_t n = 1; n <= Rows; ++n)
+        addNumbered(FileId::Message, n, 0x5A);
+    ASSERT_EQ(game->recordManager().commitBatch(messages.pos), status::Ok);
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+
+    const double payload = double{Rows} * UpdateRecordLength;
+    EXPECT_LE(static_cast<double>(fs::file_size(updateDb())) / payload, 1.05);
+
+    // Read as the host reads it: its tables, key column and index, at any page size.
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(updateDb().c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto column = [&](const char* sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(column("PRAGMA page_size"), std::vector<std::string>{"16384"});
+    EXPECT_EQ(
+        column("SELECT sql FROM sqlite_master WHERE name IN ('data_t', 'key_0_index') ORDER BY name"),
+        (std::vector<std::string>{
+            "CREATE TABLE data_t(id INTEGER PRIMARY KEY, data BLOB NOT NULL, key_0 INTEGER NOT NULL UNIQUE)",
+            "CREATE UNIQUE INDEX key_0_index on data_t(key_0)"}));
+    EXPECT_EQ(column("SELECT page_length || ' ' || record_length || ' ' || version FROM metadata_t"),
+              std::vector<std::string>{"4096 2032 2"});
+    EXPECT_EQ(column("SELECT COUNT(*) || ' ' || MIN(key_0) || ' ' || MAX(key_0) FROM data_t "
+                     "WHERE length(data) = 2032 AND key_0 = id"),
+              std::vector<std::string>{"2500 1 2500"});
+    EXPECT_EQ(column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    sqlite3_close_v2(h);
+}
+
 TEST_F(UpdateFileTest, AnEmptyGameGivesAnEmptyUpdateFile)
 {
     prompter.answerYes();

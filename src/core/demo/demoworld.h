@@ -9,7 +9,10 @@
 
 namespace gvt {
 
-enum class DemoScale { Small, Full };
+// Full: a world the size of a large real game (30,000 rooms, 2,500 items).
+// Huge: ten times its rooms and items (300,000 and 25,000), for measuring
+// how long runs grow.
+enum class DemoScale { Small, Full, Huge };
 
 struct DemoOptions {
     DemoScale scale = DemoScale::Small;
