@@ -104,8 +104,10 @@ void TstShopEditor::everyFieldRoundTrips()
     }
     e.select(odd);
     QCOMPARE(e.shown(QStringLiteral("txtName")), QStringLiteral("Ye  olde shoppe  "));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbType"))->currentText(), QStringLiteral("13 (not in the list)"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClasses"))->currentText(), QStringLiteral("254 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbType"))->currentText(),
+             QStringLiteral("13 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClasses"))->currentText(),
+             QStringLiteral("254 (not in the list)"));
     QCOMPARE(e.shown(QStringLiteral("txtShopItemName(0)")), QStringLiteral("none"));
     QCOMPARE(e.shown(QStringLiteral("txtShopItemName(19)")), QStringLiteral("ITEM NOT IN DATABASE!"));
     for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -157,7 +159,7 @@ void TstShopEditor::classLimit()
     if (shownEntry >= 0)
         QCOMPARE(classes->currentIndex(), shownEntry);
     else
-        QCOMPARE(classes->currentText(), QString::number(stored & 0xFF));
+        QCOMPARE(classes->currentText(), QStringLiteral("%1 (not in the list)").arg(stored & 0xFF));
     if (pick >= 0) {
         classes->setCurrentIndex(pick);
         emit classes->activated(pick);
