@@ -461,22 +461,48 @@ TEST_F(UpdateFileTest, EachFileIsCopiedFromOneSnapshotWhileAnotherProgramWrites)
     }
 }
 
+TEST_F(UpdateFileTest, TheFileGoesIntoTheOpenGamesFolderWhateverTheSettingsSayNow)
+{
+    // The settings now name another game (recreated, or saved while the
+    // re-open was refused); the files open are still this folder's.
+    test::TempDir other;
+    fillGame();
+    settings->write("Settings", "WGPath", other.folder());
+    settings->write("Settings", "DatCallLetters", "zz");
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
+    EXPECT_EQ(storedRows(updateDb()).size(), 12u);
+    EXPECT_TRUE(fs::is_empty(other.path()));
+}
+
 TEST_F(UpdateFileTest, ALongFolderTakesTheFileAndOneTheSystemCannotNameIsAnInvalidLocation)
 {
-    fillGame();
-    // A real folder of 252 characters: the update file's path passes 255 bytes.
+    // A game in a real folder of 252 characters: the update file's path passes 255 bytes.
     fs::path folder = dir.path();
     while (folder.string().size() < 252)
         folder /= std::string(std::min<std::size_t>(60, 252 - folder.string().size() - 1), 'f');
     fs::create_directories(folder);
+    game->closeAll();
+    RecordManager rm;
+    for (int i = 0; i < FileCount; ++i) {
+        const auto id = static_cast<FileId>(i);
+        ASSERT_EQ(createGameFile(rm, folder.string() + "/wcc" + fileDef(id).suffix, id), status::Ok);
+    }
     settings->write("Settings", "WGPath", folder.string() + "/");
+    ASSERT_TRUE(game->openAll());
+    addNumbered(FileId::Message, 1, 0x11);
     prompter.answerYes();
     ASSERT_TRUE(compile());
-    EXPECT_EQ(storedRows((folder / "WCCUPDA2.DB").string()).size(), 12u);
+    EXPECT_EQ(storedRows((folder / "WCCUPDA2.DB").string()).size(), 1u);
 
     // A folder name longer than any file name can be (given on the command
     // line: the settings file holds no value that long) is refused, not cut.
+    game->closeAll();
     settings->overrideValue("Settings", "WGPath", dir.folder() + std::string(300, 'x') + "/");
+    prompter.setDefaultYesNo(true);
+    game->openAll();
+    prompter.setDefaultYesNo(false);
     prompter.clear();
     prompter.answerYes();
     EXPECT_FALSE(compile());

@@ -164,7 +164,9 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
             mainWindowOff = true;
         }
 
-        const std::string folder = game.settings().read("Settings", "WGPath");
+        // The open game's folder: the settings may name another game by now
+        // (recreated, or saved while the re-open was refused).
+        const std::string& folder = game.gamePath();
         // Built beside the old file under a name of its own; the old file
         // stays until the new one is whole.
         const std::string tempPath = folder + "w" + letters + "upda2-new.dat";

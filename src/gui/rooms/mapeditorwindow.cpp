@@ -490,7 +490,11 @@ void MapEditorWindow::closeEvent(QCloseEvent* event)
     m_closed = true;
     if (RoomEditorHost* h = host()) {
         h->setMapEditorOpen(false);
-        h->showStoredRoom(h->shownMap(), h->shownRoom());
+        // Values typed into the Room editor since the last move stay there,
+        // for its next save (or its close) to write or refuse as usual:
+        // showing the stored room over them would lose them.
+        if (!h->hasTypedValues())
+            h->showStoredRoom(h->shownMap(), h->shownRoom());
     }
     Settings& s = m_game.settings();
     for (const auto& [which, names] : kSwitches)

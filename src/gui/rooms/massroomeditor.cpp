@@ -13,11 +13,11 @@
 #include "gui/editors/form/typinglimit.h"
 #include "gui/editors/storedtextguard.h"
 #include "gui/rooms/roomform.h"
+#include "gui/shell/desktopfile.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace gvt {
@@ -323,7 +322,7 @@ void MassRoomEditor::showLog()
         m_game.prompter().message(path.string() + " was not found.", MessageIcon::Information);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    openWithDesktop(m_game.prompter(), path.string());
 }
 
 void MassRoomEditor::keyPressEvent(QKeyEvent* event)

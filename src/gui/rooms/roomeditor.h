@@ -48,6 +48,7 @@ class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
     QString shownName() const override;
     bool isRoomShown() const override { return m_session.recordShown(); }
     bool saveShownRoom() override;
+    bool hasTypedValues() const override { return m_modified && m_session.recordShown(); }
     bool gotoRoom(int map, int room) override;
     bool showStoredRoom(int map, int room) override;
     void setMapEditorOpen(bool open) override;

@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace gvt {
 
 namespace {
@@ -504,13 +506,19 @@ void MainWindow::startUp()
     m_game.resetTextblockKey();
 }
 
-bool MainWindow::reopenGame()
+bool MainWindow::reopenGame(const std::function<void()>& apply, const QString& keep)
 {
-    UnloadAllExcept(QStringLiteral("none"));
+    UnloadAllExcept(keep);
     // A window that kept edits it could not save must not be left open over
     // another game, where its next save would land in the wrong file.
-    if (!m_mdi->subWindowList().isEmpty())
+    QMdiSubWindow* kept = subWindow(keep);
+    const QList<QMdiSubWindow*> open = m_mdi->subWindowList();
+    if (std::any_of(open.begin(), open.end(), [kept](QMdiSubWindow* w) { return w != kept; }))
         return false;
+    if (apply)
+        apply();
+    if (kept)
+        kept->close();
     m_prompter.processEvents();
     showSplash();
     m_game.closeAll();
@@ -534,10 +542,11 @@ bool MainWindow::shutDown()
             it != m_commands.constEnd() && *it)
             (*it)();
     });
-    UnloadAllExcept(QStringLiteral("none"));
     // Windows outside the fixed list (previews, progress) close too, while
-    // the game files are still open.
-    m_mdi->closeAllSubWindows();
+    // the game files are still open; not after a window refused, which
+    // would only ask it again and show its reason twice.
+    if (UnloadAllExcept(QStringLiteral("none")))
+        m_mdi->closeAllSubWindows();
     // A window whose shown record could not be saved stays open with the
     // typed values (it said why); exit stops there, so the edits are not lost
     // and the user may Discard them or put them right, then exit again.

@@ -78,10 +78,12 @@ class MainWindow : public QMainWindow {
     void showSplash();
     void closeSplash();
 
-    // The steps after new settings are saved: every window closed, the
-    // splash shown while the game files are closed and opened again. False,
-    // with the old game left open, when a window refused to close.
-    bool reopenGame();
+    // The steps after new settings are chosen: every window but `keep`
+    // closed; once they all are, `apply` (which writes the settings), `keep`
+    // closed too, and the splash shown while the game files are closed and
+    // opened again. False, with nothing applied and the old game left open,
+    // when a window refused to close.
+    bool reopenGame(const std::function<void()>& apply = {}, const QString& keep = QStringLiteral("none"));
 
     // Edit > Undo and Redo: the shown record of every open editor saved
     // first (stopping, as a move does, when one keeps typed values it could

@@ -1,5 +1,6 @@
 #include "gui/text/textblockeditor.h"
 
+#include "core/base/prompter.h"
 #include "core/editing/textblockrecord.h"
 #include "core/game/game.h"
 #include "core/game/recordchange.h"
@@ -86,6 +87,13 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     m_text->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30);
     m_text->setFixedHeight(fm.height() * 18 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
+    connect(m_text, &AnsiTextBox::overLimit, this, [this](int length, bool pasted) {
+        m_game.prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
+                                      " characters (a line break counts as two); this text would hold " +
+                                      std::to_string(length) + ". Nothing was " +
+                                      (pasted ? "pasted." : "inserted."),
+                                  MessageIcon::Warning);
+    });
     layout->addWidget(m_text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
