@@ -78,7 +78,7 @@ endforeach()
 install(FILES ${GVT_GENERATED}/gvt.1.gz ${GVT_GENERATED}/gvt-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${GVT_GENERATED}/gvt-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${GVT_GENERATED}/copyright ${GVT_GENERATED}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gloomvane-vorth)
 
 # The Debian package: `cpack -G DEB` in a Release build folder (./gvt.sh package).
 set(CPACK_PACKAGE_NAME gloomvane-vorth)
@@ -94,7 +94,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "update file. gvt-cli runs the same core from a terminal.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GVT_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GVT_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
