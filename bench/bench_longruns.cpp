@@ -113,27 +113,7 @@ void BM_DeleteAllRooms_RawOneRow(benchmark::State& state)
         state.PauseTiming();
         restoreRooms(arg);
         state.ResumeTiming();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(roomsOf(arg).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt* read = nullptr;
-        sqlite3_stmt* del = nullptr;
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "SELECT id, data FROM data_t ORDER BY key_0", -1, &read, nullptr);
-        sqlite3_prepare_v2(db, "DELETE FROM data_t WHERE id = ?", -1, &del, nullptr);
-        std::vector<std::int64_t> ids;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_blob(read, 1));
-            ids.push_back(sqlite3_column_int64(read, 0));
-        }
-        for (std::int64_t id : ids) {
-            sqlite3_bind_int64(del, 1, id);
-            sqlite3_step(del);
-            sqlite3_reset(del);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(read);
-        sqlite3_finalize(del);
-        sqlite3_close(db);
+        bench::rawDeleteAllInKeyOrder(roomsOf(arg));
     }
     state.counters["rows"] = static_cast<double>(rows);
     restoreRooms(arg);

@@ -28,6 +28,10 @@ std::filesystem::path benchFolder();
 // "/" at the end), so that a benchmark's writes stay away from the others.
 std::string copyOfWorld(const std::string& name);
 
+// The raw SQLite equal of deleting every record of a game file: every row
+// read in key order, then deleted by id one at a time, in one transaction.
+void rawDeleteAllInKeyOrder(const std::string& file);
+
 // Shows nothing: says `yes` to every question, answers every input box with
 // `answer`, and keeps the last message.
 class QuietPrompter : public Prompter {
