@@ -247,6 +247,28 @@ TEST_F(ClassRaceInsertTest, AsksTheNumberWithTheNextOneOfferedThenTheName)
     }
 }
 
+// The other editors' class and race lists read the name array: it follows a
+// rename too, read without moving the editor's place in the file or its
+// working record.
+TEST_F(ClassRaceInsertTest, TheNameArrayFollowsARenameAndLeavesTheEditorsRecord)
+{
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.kind->formName);
+        auto session = open(k);
+        ASSERT_EQ(view.shown.back(), 3);
+        view.typed = [](WorkingRecord& r) { r.setText("Name", editorText("Renamed", 29)); };
+        ASSERT_TRUE(session->saveShown());
+        view.typed = nullptr;
+        EXPECT_TRUE(hasName((game.get()->*k.names)(), "Renamed"));
+        EXPECT_FALSE(hasName((game.get()->*k.names)(), "Old 3"));
+        EXPECT_EQ(game->record(k.record).integer("Number"), 3) << "the editor's working record";
+        EXPECT_EQ(game->file(k.file).call(game->recordManager(), op::GetNext), status::Ok);
+        game->rowToRecord(k.file);
+        EXPECT_EQ(game->record(k.record).integer("Number"), 7) << "the editor's place in the file";
+        EXPECT_TRUE(prompter.shown.empty());
+    }
+}
+
 TEST_F(ClassRaceInsertTest, AnEmptyAnswerOrABadNumberInsertsNothing)
 {
     struct Case {

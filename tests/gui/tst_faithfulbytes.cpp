@@ -328,6 +328,17 @@ void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown()
         QVERIFY(negateName);
         QCOMPARE(negateName->text(), shownBefore);
     }
+    // A class's or race's name as the Item editor's lists name it.
+    QComboBox* namesList = nullptr;
+    int namesEntry = -1;
+    if (file == FileId::Class || file == FileId::Race) {
+        namesEntry = list->currentItem()->data(Qt::UserRole).toInt();
+        QWidget* itemEditor = e.t.mainWindow().openWindow(QStringLiteral("frmItem"));
+        namesList = itemEditor->findChild<QComboBox*>(file == FileId::Class ? QStringLiteral("cmbClass(0)")
+                                                                             : QStringLiteral("cmbRace(0)"));
+        QVERIFY(namesList);
+        QCOMPARE(namesList->itemText(namesEntry), shownBefore.trimmed());
+    }
     const Rows before = rowsOf(e.t.game(), file);
 
     test::typeOver(box, renamed);
@@ -338,6 +349,8 @@ void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown()
         QTRY_VERIFY2(list->currentItem()->text().contains(renamed), qPrintable(list->currentItem()->text()));
     if (negateName)
         QTRY_COMPARE(negateName->text(), renamed);
+    if (namesList)
+        QTRY_COMPARE(namesList->itemText(namesEntry), renamed);
 
     e.t.mainWindow().findChild<QAction*>(QStringLiteral("mnuUndo"))->trigger();
     QCOMPARE(rowsOf(e.t.game(), file), before);
@@ -346,6 +359,8 @@ void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown()
         QTRY_VERIFY(!list->currentItem()->text().contains(renamed));
     if (negateName)
         QTRY_COMPARE(negateName->text(), shownBefore);
+    if (namesList)
+        QTRY_COMPARE(namesList->itemText(namesEntry), shownBefore.trimmed());
 
     // Nothing of the undone values is left to be written back.
     test::DataVersions versions(e.t.game());

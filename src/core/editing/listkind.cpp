@@ -1,6 +1,5 @@
 #include "core/editing/listkind.h"
 
-#include "core/game/lookups.h"
 
 namespace gvt::listkind {
 
@@ -100,8 +99,7 @@ const ListKind Classes{"frmClass",
                        kDeleteTitle,
                        true,
                        "New Class Name:",
-                       "Class Name",
-                       LoadClassArray};
+                       "Class Name"};
 
 const ListKind Races{"frmRace",
                      "Race Editor",
@@ -122,8 +120,7 @@ const ListKind Races{"frmRace",
                      kDeleteTitle,
                      true,
                      "New Race Name:",
-                     "Race Name",
-                     LoadRaceArray};
+                     "Race Name"};
 
 // Characters have no number and no Insert: they are made in the game.
 const ListKind Users{.formName = "frmUser",

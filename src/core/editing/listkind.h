@@ -42,9 +42,6 @@ struct ListKind {
     // as the default answer; without a prompt the name is newName.
     const char* namePrompt = nullptr;
     const char* nameTitle = nullptr;
-    // The name array the other editors' choice lists read, read again after
-    // an insert or a delete.
-    void (*reloadNames)(Game& game) = nullptr;
     // Records found by this text field (their key) rather than by number.
     const char* keyField = nullptr;
     // The list click's and Discard's read failure.

@@ -303,8 +303,6 @@ void ListSession::insert()
             report(listtext::InsertError, st);
             return;
         }
-        if (m_kind.reloadNames)
-            m_kind.reloadNames(m_game);
         load();
     });
 }
@@ -328,8 +326,6 @@ void ListSession::remove()
             report(listtext::DeleteError, st);
             return;
         }
-        if (m_kind.reloadNames)
-            m_kind.reloadNames(m_game);
         load();
     });
 }

@@ -63,6 +63,12 @@ Game::Game(Settings& settings, Prompter& prompter) : m_settings(settings), m_pro
     m_openStatus.fill(status::FileNotOpen);
     m_lookupStatus.fill(status::FileNotOpen);
     resetTextblockKey();
+    m_namesFollow = notifier().subscribe([this](const RecordChange& change) {
+        if (change.file == FileId::Race && m_open[static_cast<std::size_t>(FileId::Race)])
+            guarded(m_prompter, [&] { LoadRaceArray(*this); });
+        else if (change.file == FileId::Class && m_open[static_cast<std::size_t>(FileId::Class)])
+            guarded(m_prompter, [&] { LoadClassArray(*this); });
+    });
 }
 
 Game::~Game() = default;

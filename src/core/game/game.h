@@ -58,6 +58,8 @@ class Game {
     const std::string& callLetters() const { return m_callLetters; }
     const std::string& gamePath() const { return m_gamePath; }
 
+    // The race and class names by number. They follow every write to those
+    // files (a rename, an insert, a delete, an import, an undo).
     NameArray& raceNames() { return m_raceNames; }
     NameArray& classNames() { return m_classNames; }
 
@@ -119,6 +121,7 @@ class Game {
     std::array<std::uint8_t, 8> m_roomKey{};
     std::function<void(Game&)> m_beforeOpen;
     AbilityDatabase* m_abilities = nullptr;
+    ChangeNotifier::Subscription m_namesFollow;
 };
 
 } // namespace gvt

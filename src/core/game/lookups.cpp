@@ -41,18 +41,21 @@ std::string lookup(Game& game, FileId id, std::int32_t number, int keyLength, co
     return game.lookupRecord(id).text(field);
 }
 
+// Read through the file's look-up position: an editor's position in the
+// file and its working record stay as they were.
 void loadNames(Game& game, FileId id, NameArray& names, const char* loader, const char* kind)
 {
     names.reset();
-    DatFile& f = game.file(id);
-    WorkingRecord& rec = game.record(fileDef(id).record);
-    int st = f.call(game.recordManager(), op::GetFirst);
+    int st = status::Ok;
+    DatFile& f = game.lookupFile(id, &st);
+    if (st == status::Ok)
+        st = f.call(game.recordManager(), op::GetFirst);
     if (st != status::Ok) {
         game.prompter().message(std::string(loader) + ", BGETFIRST, " + kind + ", Error: " + statusText(st));
         return;
     }
     while (st == status::Ok) {
-        game.rowToRecord(id);
+        const WorkingRecord& rec = game.lookupRecord(id);
         const std::int32_t number = rec.integer("Number");
         // A negative number cannot index the array; it is passed over.
         if (number >= 0) {

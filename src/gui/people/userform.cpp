@@ -74,8 +74,8 @@ FormTable userForm()
         text("", "txtBBSName", "BBS Name", 29).shownOnly().in(General, QStringLiteral("BBS Name")),
         own("Name:", "txtFirstName", 10, 10).in(General),
         own("", "txtLastName", 18, 18).next().in(General),
-        choice("Race:", "cmbRaces", "Race", [](Game& g) { return choicesOf(g.raceNames()); }).in(General),
-        choice("Class:", "cmbClasses", "Class", [](Game& g) { return choicesOf(g.classNames()); })
+        namesChoice("Race:", "cmbRaces", "Race", FileId::Race).in(General),
+        namesChoice("Class:", "cmbClasses", "Class", FileId::Class)
             .next()
             .in(General),
         num("Level:", "txtLevel", "Level", ShownAs::Unsigned16).in(General),

@@ -1,8 +1,10 @@
 #include "gui/editors/form/choicebinding.h"
 
+#include "core/game/game.h"
 #include "core/records/workingrecord.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace gvt {
 
@@ -35,6 +37,47 @@ void ChoiceBinding::show(const WorkingRecord& record)
     }
     m_list->setCurrentIndex(m_shownIndex);
     m_shownText = m_list->currentText();
+}
+
+void ChoiceBinding::follow(Game& game, FileId file, FormField::Choices entries)
+{
+    m_follow = game.notifier().subscribe([this, &game, file, entries = std::move(entries)](const RecordChange& change) {
+        if (change.file != file)
+            return;
+        // After the write that sent it has finished, the game's names read again.
+        QMetaObject::invokeMethod(
+            m_list, [this, &game, entries] { setEntries(entries(game)); }, Qt::QueuedConnection);
+    });
+}
+
+void ChoiceBinding::setEntries(const QStringList& entries)
+{
+    const QSignalBlocker quiet(m_list);
+    const int picked = m_list->currentIndex();
+    const QString typed = m_list->currentText();
+    const bool edited = m_shownIndex >= 0 && changed();
+    m_list->clear();
+    m_list->addItems(entries);
+    m_entries = static_cast<int>(entries.size());
+    if (m_shownIndex < 0) {
+        m_list->setCurrentIndex(-1);
+        return;
+    }
+    // The shown value by its entry, or by an entry of its own when the list
+    // no longer names it.
+    const std::int32_t shown = m_rewrite ? m_rewrite(m_stored) : m_stored;
+    if (shown >= 0 && shown < m_entries) {
+        m_shownIndex = shown;
+    } else {
+        m_list->addItem(notInListText(shown));
+        m_shownIndex = m_entries;
+    }
+    m_shownText = m_list->itemText(m_shownIndex);
+    // A pick not saved yet stays picked.
+    if (edited && m_list->isEditable())
+        m_list->setCurrentText(typed);
+    else
+        m_list->setCurrentIndex(edited && picked >= 0 && picked < m_entries ? picked : m_shownIndex);
 }
 
 bool ChoiceBinding::changed() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/changenotifier.h"
 #include "gui/editors/form/controlbinding.h"
 #include "gui/editors/form/formfield.h"
 
@@ -32,6 +33,13 @@ class ChoiceBinding : public ControlBinding {
     void storeShown(WorkingRecord& record, Prompter& prompter) override;
     std::vector<int> savedFields() const override { return {m_field}; }
 
+    // Fills the list again from `entries` after every write to `file` (a
+    // list of the class or race names follows a rename, an insert, a
+    // delete). What is shown and what was picked stay as they were.
+    void follow(Game& game, FileId file, FormField::Choices entries);
+    // The list's entries replaced, the shown value and the pick kept.
+    void setEntries(const QStringList& entries);
+
   private:
     QComboBox* m_list;
     int m_field;
@@ -41,6 +49,7 @@ class ChoiceBinding : public ControlBinding {
     std::int32_t m_stored = 0;
     int m_shownIndex = -1;
     QString m_shownText;
+    ChangeNotifier::Subscription m_follow;
 };
 
 } // namespace gvt

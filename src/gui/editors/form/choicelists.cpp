@@ -2,6 +2,7 @@
 
 #include "core/base/codecs.h"
 #include "core/game/game.h"
+#include "gui/editors/form/formfield.h"
 #include "gui/editors/form/storedtext.h"
 
 namespace gvt {
@@ -20,6 +21,15 @@ QStringList choicesOf(const NameArray& names)
     for (const NameEntry& e : names.entries)
         list << shownText(cutAtNul(e.name)).trimmed();
     return list;
+}
+
+FormField namesChoice(QString caption, QString name, std::string field, FileId names)
+{
+    FormField f = choice(std::move(caption), std::move(name), std::move(field), [names](Game& g) {
+        return choicesOf(names == FileId::Race ? g.raceNames() : g.classNames());
+    });
+    f.entriesFollow = names;
+    return f;
 }
 
 } // namespace gvt

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace gvt {
 
@@ -319,8 +320,12 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             fr.grid->addWidget(list, fr.row, controlColumn, 1, controlSpan, left);
             edited(list, &QComboBox::activated);
             markField(list, f.field);
-            if (!f.field.empty())
-                bind(f, std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge));
+            if (!f.field.empty()) {
+                auto binding = std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge);
+                if (f.entriesFollow && f.choices)
+                    binding->follow(m_game, *f.entriesFollow, f.choices);
+                bind(f, std::move(binding));
+            }
             break;
         }
         case FormField::Control::Check: {
@@ -401,6 +406,11 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         for (auto& [name, page] : pages)
             static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
 
+    // A save order naming a field the form does not bind is a slip in the
+    // declaration (a misspelt name would quietly be ranked last).
+    for (const std::string& field : m_storeOrder)
+        if (std::none_of(bound.begin(), bound.end(), [&](const auto& b) { return b.first == field; }))
+            throw std::logic_error("the save order names \"" + field + "\", which the form does not bind");
     if (!m_storeOrder.empty()) {
         auto rank = [this](const std::string& field) {
             const auto it = std::find(m_storeOrder.begin(), m_storeOrder.end(), field);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct FormField {
     bool captionAbove = false;
     bool bold = false;
     Choices choices;
+    // A list whose entries are this file's names, filled again after every
+    // write to the file.
+    std::optional<FileId> entriesFollow;
     int choiceChars = 0;
     // Reference fields: the kind the jump opens, the name's look-up, its
     // box's width and name, and whether the jump takes 16-bit numbers only.
@@ -234,6 +238,9 @@ inline FormField choice(QString caption, QString name, std::string field, QStrin
     return choice(std::move(caption), std::move(name), std::move(field),
                   [entries = std::move(entries)](Game&) { return entries; });
 }
+// The game's race or class names by number (`names` is FileId::Race or
+// FileId::Class); the list follows their renames.
+FormField namesChoice(QString caption, QString name, std::string field, FileId names);
 inline FormField check(QString caption, QString name, std::string field)
 {
     FormField f;

@@ -79,12 +79,11 @@ FormTable itemForm()
                         .jumpsWith16Bits()
                         .tip(QStringLiteral("Open this spell in the Spell editor"))
                         .in(negate, QStringLiteral("Negate Spells")));
-    // The lists are filled once per opening, from the name arrays as they are now.
-    auto lists = [&](const char* frame, const char* name, const char* field, FormField::Choices names,
-                     bool besideFrame) {
+    // The class and race lists follow renames in their editors.
+    auto lists = [&](const char* frame, const char* name, const char* field, FileId names, bool besideFrame) {
         for (int r = 0; r < 5; ++r)
             for (int i : {r, r + 5}) {
-                FormField f = choice("", indexed(name, i), field + std::to_string(i), names)
+                FormField f = namesChoice("", indexed(name, i), field + std::to_string(i), names)
                                   .listWidth(9)
                                   .in(negate, QString::fromLatin1(frame));
                 if (i != r)
@@ -94,10 +93,8 @@ FormTable itemForm()
                 t.push_back(f);
             }
     };
-    lists(
-        "Classes", "cmbClass", "Class ", [](Game& g) { return choicesOf(g.classNames()); }, false);
-    lists(
-        "Races", "cmbRace", "Race ", [](Game& g) { return choicesOf(g.raceNames()); }, true);
+    lists("Classes", "cmbClass", "Class ", FileId::Class, false);
+    lists("Races", "cmbRace", "Race ", FileId::Race, true);
     for (int i = 0; i < 20; ++i)
         t.push_back(slot(i).in(i < 10 ? QStringLiteral("Abilities p1") : QStringLiteral("Abilities p2"),
                                QStringLiteral("Abilities")));

@@ -41,7 +41,7 @@ FormTable shopForm()
         number("Number", "txtNumber", "Number", 4).readOnly(),
         text("Name", "txtName", "Name", 39).conv(ShownAs::TypedText).width(32).next(),
         choice("Type", "cmbType", "Type", choicesOf(shopchoices::types())).in({}, general),
-        choice("Class", "cmbClasses", "Class Limit", [](Game& g) { return choicesOf(g.classNames()); })
+        namesChoice("Class", "cmbClasses", "Class Limit", FileId::Class)
             .shows(classOfLimit, limitWithClass)
             .in({}, general),
         number("Min/Max LVL", "txtShopMinLvl", "Min Lvl").in({}, general),
