@@ -1,5 +1,6 @@
 // Tools > Check References on the demo game: what it lists, opening a line in
 // its editor at the field, fixing the record, and the list as text.
+#include "gui/editors/recordeditorwindow.h"
 #include "gui/rooms/roomwindows.h"
 #include "gui/tools/checkreferenceswindow.h"
 #include "support/screenshot.h"
@@ -133,7 +134,8 @@ class TestCheckReferences : public QObject {
 
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("0"));
-        QVERIFY(QMetaObject::invokeMethod(items, "saveShownRecord"));
+        auto* editor = qobject_cast<RecordEditorWindow*>(items);
+        QVERIFY(editor && editor->saveShownRecord());
         QTRY_COMPARE(summary(w), QStringLiteral("7 errors and 1 warning found in the references."));
         QVERIFY(!w->shownText().contains(QStringLiteral("items 3 Read Msg")));
     }

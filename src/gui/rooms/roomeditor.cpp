@@ -4,7 +4,6 @@
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
 #include "core/game/game.h"
-#include "core/game/recordidentity.h"
 #include "core/rooms/roomrecord.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/formbuilder.h"
@@ -14,7 +13,6 @@
 #include "gui/rooms/roomform.h"
 #include "gui/shell/mainwindow.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,7 +40,7 @@ const char* const MovingButtons[] = {"cmdInsert",   "cmdDelete",     "cmdPlusOne
 } // namespace
 
 RoomEditor::RoomEditor(Game& game, MainWindow& main, QWidget* parent)
-    : QWidget(parent), m_game(game), m_main(main), m_session(game, *this),
+    : RecordEditorWindow(game, FileId::Room, parent), m_main(main), m_session(game, *this),
       m_bindings(game.record(RecordKind::Room).layout())
 {
     setObjectName(QString::fromLatin1(RoomEditorForm));
@@ -191,11 +189,6 @@ void RoomEditor::load()
     followChanges();
 }
 
-bool RoomEditor::saveShownRecord()
-{
-    return !m_modified || !m_session.recordShown() || m_session.base().saveShown();
-}
-
 void RoomEditor::showRecord(const WorkingRecord& record)
 {
     m_bindings.show(record);
@@ -209,7 +202,7 @@ void RoomEditor::copySavedFields(const WorkingRecord& from, WorkingRecord& to) c
 
 void RoomEditor::copyToRecord(WorkingRecord& record)
 {
-    m_bindings.store(record, m_game.prompter());
+    m_bindings.store(record, game().prompter());
 }
 
 std::string RoomEditor::fieldText(std::string_view field) const
@@ -315,57 +308,10 @@ void RoomEditor::openMapView()
     m_main.openWindow(form);
 }
 
-void RoomEditor::setRecordModified(bool modified)
+bool RoomEditor::closeCompanionsFirst()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (!frame->windowTitle().contains(QLatin1String("[*]")))
-            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
-        frame->setWindowModified(modified);
-    }
-    m_modified = modified;
-}
-
-void RoomEditor::followChanges()
-{
-    m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        if (change.file != FileId::Room || change.kind == ChangeKind::Inserted || !m_session.recordShown())
-            return;
-        if (change.kind != ChangeKind::Many) {
-            // Only a write to the shown room.
-            const RecordIdentity& identity = RecordIdentity::of(FileId::Room);
-            if (!identity.same(change.key, identity.keyOf(m_session.base().shownRecord().bytes())))
-                return;
-        }
-        // After the step that wrote has finished, which may be this window's own.
-        if (!std::exchange(m_changeQueued, true))
-            QMetaObject::invokeMethod(
-                this, [this, kind = change.kind] { applyChange(kind); }, Qt::QueuedConnection);
-    });
-}
-
-void RoomEditor::applyChange(ChangeKind kind)
-{
-    m_changeQueued = false;
-    if (m_modified || !m_session.recordShown())
-        return;
-    if (kind == ChangeKind::Deleted)
-        m_session.base().load();
-    else
-        m_session.base().discard();
-}
-
-void RoomEditor::closeEvent(QCloseEvent* event)
-{
-    // The map editor works through this window: it closes first.
-    if (m_main.window(QString::fromLatin1(MapEditorForm)) &&
-        !m_main.closeWindow(QString::fromLatin1(MapEditorForm))) {
-        event->ignore();
-        return;
-    }
-    if (m_session.base().close())
-        event->accept();
-    else
-        event->ignore();
+    return !m_main.window(QString::fromLatin1(MapEditorForm)) ||
+           m_main.closeWindow(QString::fromLatin1(MapEditorForm));
 }
 
 bool RoomEditor::event(QEvent* event)

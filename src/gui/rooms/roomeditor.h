@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game/changenotifier.h"
+#include "gui/editors/recordeditorwindow.h"
 #include "core/rooms/roomsession.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/rooms/roomwindows.h"
@@ -21,7 +21,7 @@ class MainWindow;
 // The Room editor: one room at a time, moved through in key order or by its
 // two-part key, saved before every move. It owns the room the map windows
 // work on.
-class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
+class RoomEditor : public RecordEditorWindow, public RoomView, public RoomEditorHost {
     Q_OBJECT
   public:
     RoomEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
@@ -30,12 +30,9 @@ class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
     // The opening read; run once the window is built.
     void load();
     RoomSession& session() { return m_session; }
-    // Saves typed values of the shown room (Edit > Undo does so first);
-    // false when they could not be saved and stay in the controls.
-    Q_INVOKABLE bool saveShownRecord();
 
     // RoomView
-    bool hasTypedChanges() const override { return m_modified; }
+    bool hasTypedChanges() const override { return recordModified(); }
     void showRecord(const WorkingRecord& record) override;
     void copyToRecord(WorkingRecord& record) override;
     void copySavedFields(const WorkingRecord& from, WorkingRecord& to) const override;
@@ -49,40 +46,41 @@ class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
     QString shownName() const override;
     bool isRoomShown() const override { return m_session.recordShown(); }
     bool saveShownRoom() override;
-    bool hasTypedValues() const override { return m_modified && m_session.recordShown(); }
+    bool hasTypedValues() const override { return recordModified() && m_session.recordShown(); }
     bool gotoRoom(int map, int room) override;
     bool showStoredRoom(int map, int room) override;
     void setMapEditorOpen(bool open) override;
     bool mapEditorOpen() const override { return m_mapEditorOpen; }
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool recordShown() const override { return m_session.recordShown(); }
+    bool saveShown() override { return m_session.base().saveShown(); }
+    bool closeSession() override { return m_session.base().close(); }
+    // The map editor works through this window: it closes first.
+    bool closeCompanionsFirst() override;
+    // Another write to the shown room (an undo, another window) shows it
+    // again; never over typed, unsaved values.
+    bool noticed(const RecordChange& change) override { return noticedByShown(m_session.base(), change); }
+    void applyChanges() override { showAgain(m_session.base()); }
     bool event(QEvent* event) override;
 
   private:
     QWidget* buildButtons();
     void addDescriptionButtons();
-    void setRecordModified(bool modified);
     // Redraws an open map editor's exits.
     void loadExits();
     void openMapEditor();
     void openMapView();
     void clearDescription();
-    void followChanges();
-    void applyChange(ChangeKind kind);
     int shownKeyPart(std::string_view field) const;
 
-    Game& m_game;
     MainWindow& m_main;
     RoomSession m_session;
     BindingTable m_bindings;
     std::map<std::string, QLineEdit*> m_fieldBoxes;
     QLineEdit* m_gotoMap = nullptr;
     QLineEdit* m_gotoRoom = nullptr;
-    bool m_modified = false;
     bool m_mapEditorOpen = false;
-    ChangeNotifier::Subscription m_changes;
-    bool m_changeQueued = false;
 };
 
 } // namespace gvt

@@ -3,7 +3,6 @@
 #include "core/base/prompter.h"
 #include "core/editing/textblockrecord.h"
 #include "core/game/game.h"
-#include "core/game/recordidentity.h"
 #include "core/game/recordchange.h"
 #include "core/game/writepath.h"
 #include "core/records/textblockcodec.h"
@@ -13,14 +12,12 @@
 #include "gui/text/ansitextbox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,7 +65,7 @@ QPixmap swatch(const QColor& c)
 } // namespace
 
 TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* parent)
-    : QWidget(parent), m_game(game), m_preview(std::move(preview)),
+    : RecordEditorWindow(game, FileId::Textblock, parent), m_preview(std::move(preview)),
       m_session(game, textblockEditorKind(game), *this)
 {
     setObjectName(QStringLiteral("frmTextblock"));
@@ -89,7 +86,7 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     m_text->setFixedHeight(fm.height() * 18 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
     connect(m_text, &AnsiTextBox::overLimit, this, [this](int length, bool pasted) {
-        m_game.prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
+        game().prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
                                       " characters (a line break counts as two); this text would hold " +
                                       std::to_string(length) + ". Nothing was " +
                                       (pasted ? "pasted." : "inserted."),
@@ -167,7 +164,7 @@ QWidget* TextblockEditor::buildFields()
     go2->setObjectName(QStringLiteral("cmdGotoLinko"));
     go2->setAutoDefault(false);
     connect(go2, &QPushButton::clicked, this, [this] {
-        m_session.gotoRecord([this](const SequentialView& view) { return textblockLinkKey(m_game, view); });
+        m_session.gotoRecord([this](const SequentialView& view) { return textblockLinkKey(game(), view); });
     });
     row->addWidget(go2);
     row->addStretch(1);
@@ -239,11 +236,6 @@ void TextblockEditor::showPreview()
         m_preview.render(m_text->storedText());
 }
 
-bool TextblockEditor::saveShownRecord()
-{
-    return !m_modified || !m_session.recordShown() || m_session.saveShown();
-}
-
 void TextblockEditor::showBlock(const QString& block, const QString& part)
 {
     setShownText(m_gotoBlock, block);
@@ -288,51 +280,8 @@ std::string TextblockEditor::fieldText(std::string_view field) const
     return {};
 }
 
-void TextblockEditor::setRecordModified(bool modified)
+void TextblockEditor::closed()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (!frame->windowTitle().contains(QLatin1String("[*]")))
-            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
-        frame->setWindowModified(modified);
-    }
-    m_modified = modified;
-}
-
-void TextblockEditor::followChanges()
-{
-    // Another write to the shown row (an undo, the importer) shows it again;
-    // never over typed, unsaved text.
-    m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        if (change.file != FileId::Textblock || change.kind == ChangeKind::Inserted ||
-            !m_session.recordShown())
-            return;
-        const RecordIdentity& identity = RecordIdentity::of(FileId::Textblock);
-        if (change.key.empty() ? change.kind != ChangeKind::Many
-                               : !identity.same(change.key, identity.keyOf(m_session.shownRecord().bytes())))
-            return;
-        if (!std::exchange(m_changeQueued, true))
-            QMetaObject::invokeMethod(
-                this,
-                [this, kind = change.kind] {
-                    m_changeQueued = false;
-                    if (m_modified || !m_session.recordShown())
-                        return;
-                    if (kind == ChangeKind::Deleted)
-                        m_session.load();
-                    else
-                        m_session.discard();
-                },
-                Qt::QueuedConnection);
-    });
-}
-
-void TextblockEditor::closeEvent(QCloseEvent* event)
-{
-    if (!m_session.close()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
     if (m_preview.close)
         m_preview.close();
 }

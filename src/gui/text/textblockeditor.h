@@ -2,7 +2,7 @@
 
 #include "core/editing/sequentialsession.h"
 #include "core/editing/sequentialview.h"
-#include "core/game/changenotifier.h"
+#include "gui/editors/recordeditorwindow.h"
 
 #include <QWidget>
 
@@ -28,7 +28,7 @@ struct PreviewLink {
 // "Textblock Editor": one row of the textblock file, addressed by part and
 // block number, its text in a multi-line box with buttons that insert colour
 // sequences and line breaks at the caret, and the preview beside it.
-class TextblockEditor : public QWidget, public SequentialView {
+class TextblockEditor : public RecordEditorWindow, public SequentialView {
     Q_OBJECT
   public:
     TextblockEditor(Game& game, PreviewLink preview, QWidget* parent = nullptr);
@@ -37,9 +37,7 @@ class TextblockEditor : public QWidget, public SequentialView {
     // The opening read, then the preview opened.
     void load();
     SequentialSession& session() { return m_session; }
-    bool recordModified() const { return m_modified; }
-    bool hasTypedChanges() const override { return m_modified; }
-    Q_INVOKABLE bool saveShownRecord();
+    bool hasTypedChanges() const override { return recordModified(); }
     // Shows (part, block) as the goto boxes and Goto do.
     void showBlock(const QString& block, const QString& part);
 
@@ -49,7 +47,15 @@ class TextblockEditor : public QWidget, public SequentialView {
     std::string gotoText() const override { return {}; }
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool recordShown() const override { return m_session.recordShown(); }
+    bool saveShown() override { return m_session.saveShown(); }
+    bool closeSession() override { return m_session.close(); }
+    // The preview closes with the editor.
+    void closed() override;
+    // Another write to the shown row (an undo, the importer) shows it again;
+    // never over typed, unsaved text.
+    bool noticed(const RecordChange& change) override { return noticedByShown(m_session, change); }
+    void applyChanges() override { showAgain(m_session); }
     bool event(QEvent* event) override;
 
   private:
@@ -58,10 +64,7 @@ class TextblockEditor : public QWidget, public SequentialView {
     QWidget* buildColours();
     void insertColour(const char* normal, const char* background);
     void showPreview();
-    void setRecordModified(bool modified);
-    void followChanges();
 
-    Game& m_game;
     PreviewLink m_preview;
     SequentialSession m_session;
     QLineEdit* m_gotoBlock = nullptr;
@@ -74,10 +77,7 @@ class TextblockEditor : public QWidget, public SequentialView {
     // What the link and text boxes showed: a save stores only what differs.
     QString m_shownLink;
     std::string m_shownText;
-    bool m_modified = false;
     bool m_showing = false;
-    ChangeNotifier::Subscription m_changes;
-    bool m_changeQueued = false;
 };
 
 } // namespace gvt

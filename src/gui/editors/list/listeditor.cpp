@@ -40,7 +40,7 @@ int charWidth(const QWidget* w)
 
 ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent,
                        const SessionMaker& makeSession)
-    : QWidget(parent), m_game(game), m_main(main),
+    : RecordEditorWindow(game, kind.file, parent), m_main(main),
       m_session(makeSession ? makeSession(game, *this) : std::make_unique<ListSession>(game, kind, *this)),
       m_bindings(game.record(fileDef(kind.file).record).layout()), m_search(new QLineEdit(this)),
       m_list(new QListWidget(this)), m_jumpLast(new QCheckBox(QStringLiteral("Jump to Last"), this)),
@@ -100,7 +100,7 @@ ListEditor::~ListEditor() = default;
 
 void ListEditor::buildForm(const FormTable& table, std::vector<std::string> storeOrder)
 {
-    FormBuilder builder(m_game, *this, m_bindings, &m_main.navigator());
+    FormBuilder builder(game(), *this, m_bindings, &m_main.navigator());
     builder.setStoreOrder(std::move(storeOrder));
     builder.onEdited([this] { setRecordModified(true); });
     addFields(builder.build(table));
@@ -121,33 +121,30 @@ QPushButton* ListEditor::addButton(const char* name, const QString& caption, int
     return b;
 }
 
-void ListEditor::setRecordModified(bool modified)
-{
-    // The mark goes on the child window's frame: the editor's own title stays
-    // the kind's caption.
-    if (QWidget* frame = parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame)) {
-        if (!frame->windowTitle().contains(QLatin1String("[*]")))
-            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
-        frame->setWindowModified(modified);
-    }
-    m_modified = modified;
-}
-
 void ListEditor::load()
 {
     m_session->load();
     m_search->setFocus();
+    followTyping();
     followChanges();
 }
 
-bool ListEditor::saveShownRecord()
+bool ListEditor::recordShown() const
 {
-    // With nothing typed there is nothing to save; the save would only
-    // rewrite the stored bytes in the editor's own form, and so end the redo.
-    return !m_modified || m_session->saveShown();
+    return m_session->recordShown();
 }
 
-void ListEditor::followChanges()
+bool ListEditor::saveShown()
+{
+    return m_session->saveShown();
+}
+
+bool ListEditor::closeSession()
+{
+    return m_session->close();
+}
+
+void ListEditor::followTyping()
 {
     // Besides the bound controls, an ability chosen by name in its slot.
     const auto typed = [this] { setRecordModified(true); };
@@ -159,35 +156,31 @@ void ListEditor::followChanges()
     for (QCheckBox* box : findChildren<QCheckBox*>())
         if (box != m_jumpLast)
             connect(box, &QCheckBox::clicked, this, typed);
-    m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        if (change.file != m_session->kind().file)
-            return;
-        if (change.kind == ChangeKind::Updated)
-            m_renamed.push_back(change);
-        const int shown = m_session->shownIndex();
-        const bool listChanged = change.kind != ChangeKind::Updated;
-        const bool shownChanged =
-            listChanged || (shown >= 0 && m_session->sameRecord(
-                                              m_session->entries()[static_cast<std::size_t>(shown)], change));
-        m_reloadList = m_reloadList || listChanged;
-        m_reshow = m_reshow || shownChanged;
-        // After the step that wrote has finished, which may be this window's own.
-        if ((shownChanged || !m_renamed.empty()) && !std::exchange(m_changeQueued, true))
-            QMetaObject::invokeMethod(
-                this, [this] { applyChanges(); }, Qt::QueuedConnection);
-    });
+}
+
+bool ListEditor::noticed(const RecordChange& change)
+{
+    if (change.kind == ChangeKind::Updated)
+        m_renamed.push_back(change);
+    const int shown = m_session->shownIndex();
+    const bool listChanged = change.kind != ChangeKind::Updated;
+    const bool shownChanged =
+        listChanged ||
+        (shown >= 0 && m_session->sameRecord(m_session->entries()[static_cast<std::size_t>(shown)], change));
+    m_reloadList = m_reloadList || listChanged;
+    m_reshow = m_reshow || shownChanged;
+    return shownChanged || !m_renamed.empty();
 }
 
 void ListEditor::applyChanges()
 {
-    m_changeQueued = false;
     const bool reload = std::exchange(m_reloadList, false);
     // Renamed entries first: the list shows each record's name as stored.
     if (!reload)
         for (const RecordChange& change : std::exchange(m_renamed, {}))
             m_session->refreshEntries(change);
     m_renamed.clear();
-    if (!std::exchange(m_reshow, false) || m_modified || !m_session->recordShown())
+    if (!std::exchange(m_reshow, false) || recordModified() || !m_session->recordShown())
         return;
     if (!reload) {
         m_session->discard();
@@ -279,20 +272,12 @@ void ListEditor::showExtras(const WorkingRecord&) {}
 
 void ListEditor::copyToRecord(WorkingRecord& record)
 {
-    m_bindings.store(record, m_game.prompter());
+    m_bindings.store(record, game().prompter());
 }
 
 void ListEditor::copyShownToRecord(WorkingRecord& record)
 {
-    m_bindings.storeShown(record, m_game.prompter());
-}
-
-void ListEditor::closeEvent(QCloseEvent* event)
-{
-    if (m_session->close())
-        event->accept();
-    else
-        event->ignore();
+    m_bindings.storeShown(record, game().prompter());
 }
 
 bool ListEditor::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "core/game/changenotifier.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/formfield.h"
+#include "gui/editors/recordeditorwindow.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,21 +32,15 @@ class MainWindow;
 // `lstDatabase`, "Jump to Last" and the Insert, Delete, Save and Discard
 // buttons on the left, the kind's fields on the right. The record behaviour
 // is the session's; each editor adds its fields and binds them.
-class ListEditor : public QWidget, public ListView {
+class ListEditor : public RecordEditorWindow, public ListView {
     Q_OBJECT
   public:
     ~ListEditor() override;
 
     ListSession& session() { return *m_session; }
-    // Whether the shown record has typed, unsaved changes.
-    bool recordModified() const { return m_modified; }
-    bool hasTypedChanges() const override { return m_modified; }
+    bool hasTypedChanges() const override { return recordModified(); }
     // Shows the record of that number (GotoItem and its like).
     void gotoNumber(std::int32_t number);
-    // Saves typed values of the shown record (Edit > Undo does so first);
-    // false when they could not be saved and stay in the controls.
-    Q_INVOKABLE bool saveShownRecord();
-
     void setEntries(const std::vector<ListEntry>& entries) override;
     void entryChanged(int index, const ListEntry& entry) override;
     int selectedIndex() const override;
@@ -61,7 +56,6 @@ class ListEditor : public QWidget, public ListView {
     ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent = nullptr,
                const SessionMaker& makeSession = {});
 
-    Game& game() { return m_game; }
     MainWindow& mainWindow() { return m_main; }
     BindingTable& bindings() { return m_bindings; }
 
@@ -78,10 +72,15 @@ class ListEditor : public QWidget, public ListView {
     void load();
     // What the display routine shows beyond the bound fields.
     virtual void showExtras(const WorkingRecord& record);
-    // Marks the window title while the shown record has typed, unsaved changes.
-    void setRecordModified(bool modified);
+    bool recordShown() const override;
+    bool saveShown() override;
+    bool closeSession() override;
+    // Another write to this file (an undo, another window) re-shows the
+    // shown record and, when records came or went, the list; never over
+    // typed, unsaved values.
+    bool noticed(const RecordChange& change) override;
+    void applyChanges() override;
 
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -89,13 +88,9 @@ class ListEditor : public QWidget, public ListView {
     QString entryText(const ListEntry& entry) const;
     // What the search box compares its prefix with.
     QString searchText(const QString& entryText) const;
-    // Another write to this file (an undo, another window) re-shows the
-    // shown record and, when records came or went, the list; never over
-    // typed, unsaved values.
-    void followChanges();
-    void applyChanges();
+    // Typing in controls no binding follows marks the record too.
+    void followTyping();
 
-    Game& m_game;
     MainWindow& m_main;
     std::unique_ptr<ListSession> m_session;
     BindingTable m_bindings;
@@ -110,9 +105,6 @@ class ListEditor : public QWidget, public ListView {
     QString m_searchedText;
     bool m_settingSelection = false;
 
-    ChangeNotifier::Subscription m_changes;
-    bool m_modified = false;
-    bool m_changeQueued = false;
     bool m_reloadList = false;
     bool m_reshow = false;
     std::vector<RecordChange> m_renamed;

@@ -1,7 +1,6 @@
 #include "gui/editors/sequential/sequentialeditor.h"
 
 #include "core/game/game.h"
-#include "core/game/recordidentity.h"
 #include "core/game/writepath.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/formbuilder.h"
@@ -9,11 +8,9 @@
 #include "gui/editors/form/typinglimit.h"
 #include "gui/editors/storedtextguard.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,7 +20,7 @@ namespace gvt {
 
 SequentialEditor::SequentialEditor(Game& game, Navigator* navigator, SequentialKind kind,
                                    const SequentialForm& form, QWidget* parent)
-    : QWidget(parent), m_game(game), m_session(game, std::move(kind), *this),
+    : RecordEditorWindow(game, kind.file, parent), m_session(game, std::move(kind), *this),
       m_bindings(game.record(fileDef(m_session.kind().file).record).layout())
 {
     setObjectName(form.formName);
@@ -108,43 +105,6 @@ void SequentialEditor::load()
     followChanges();
 }
 
-bool SequentialEditor::saveShownRecord()
-{
-    // With nothing typed there is nothing to save; the save would only
-    // rewrite the stored bytes in the editor's own form, and so end the redo.
-    return !m_modified || !m_session.recordShown() || m_session.saveShown();
-}
-
-void SequentialEditor::followChanges()
-{
-    m_changes = m_game.notifier().subscribe([this](const RecordChange& change) {
-        const FileId file = m_session.kind().file;
-        if (change.file != file || change.kind == ChangeKind::Inserted || !m_session.recordShown())
-            return;
-        if (change.kind != ChangeKind::Many) {
-            // Only a write to the shown record.
-            const RecordIdentity& identity = RecordIdentity::of(file);
-            if (!identity.same(change.key, identity.keyOf(m_session.shownRecord().bytes())))
-                return;
-        }
-        // After the step that wrote has finished, which may be this window's own.
-        if (!std::exchange(m_changeQueued, true))
-            QMetaObject::invokeMethod(
-                this, [this, kind = change.kind] { applyChange(kind); }, Qt::QueuedConnection);
-    });
-}
-
-void SequentialEditor::applyChange(ChangeKind kind)
-{
-    m_changeQueued = false;
-    if (m_modified || !m_session.recordShown())
-        return;
-    if (kind == ChangeKind::Deleted)
-        m_session.load();
-    else
-        m_session.discard();
-}
-
 void SequentialEditor::showRecord(const WorkingRecord& record)
 {
     m_bindings.show(record);
@@ -153,7 +113,7 @@ void SequentialEditor::showRecord(const WorkingRecord& record)
 
 void SequentialEditor::copyToRecord(WorkingRecord& record)
 {
-    m_bindings.store(record, m_game.prompter());
+    m_bindings.store(record, game().prompter());
 }
 
 std::string SequentialEditor::fieldText(std::string_view field) const
@@ -165,24 +125,6 @@ std::string SequentialEditor::fieldText(std::string_view field) const
 std::string SequentialEditor::gotoText() const
 {
     return m_goto ? storedBytes(m_goto->text()) : std::string();
-}
-
-void SequentialEditor::setRecordModified(bool modified)
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (!frame->windowTitle().contains(QLatin1String("[*]")))
-            frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
-        frame->setWindowModified(modified);
-    }
-    m_modified = modified;
-}
-
-void SequentialEditor::closeEvent(QCloseEvent* event)
-{
-    if (m_session.close())
-        event->accept();
-    else
-        event->ignore();
 }
 
 bool SequentialEditor::event(QEvent* event)

@@ -2,9 +2,9 @@
 
 #include "core/editing/sequentialsession.h"
 #include "core/editing/sequentialview.h"
-#include "core/game/changenotifier.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/formfield.h"
+#include "gui/editors/recordeditorwindow.h"
 
 #include <QString>
 #include <QWidget>
@@ -44,7 +44,7 @@ struct SequentialForm {
 
 // The window of a sequential editor: a fixed-size child window built from
 // its declaration, whose record behaviour is the session's.
-class SequentialEditor : public QWidget, public SequentialView {
+class SequentialEditor : public RecordEditorWindow, public SequentialView {
     Q_OBJECT
   public:
     SequentialEditor(Game& game, Navigator* navigator, SequentialKind kind, const SequentialForm& form,
@@ -54,12 +54,7 @@ class SequentialEditor : public QWidget, public SequentialView {
     // The opening read; run once the window is built.
     void load();
     SequentialSession& session() { return m_session; }
-    // Whether the shown record has typed, unsaved changes.
-    bool recordModified() const { return m_modified; }
-    bool hasTypedChanges() const override { return m_modified; }
-    // Saves typed values of the shown record (Edit > Undo does so first);
-    // false when they could not be saved and stay in the controls.
-    Q_INVOKABLE bool saveShownRecord();
+    bool hasTypedChanges() const override { return recordModified(); }
 
     void showRecord(const WorkingRecord& record) override;
     void copyToRecord(WorkingRecord& record) override;
@@ -67,26 +62,22 @@ class SequentialEditor : public QWidget, public SequentialView {
     std::string gotoText() const override;
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool recordShown() const override { return m_session.recordShown(); }
+    bool saveShown() override { return m_session.saveShown(); }
+    bool closeSession() override { return m_session.close(); }
+    // Another write to the shown record (an undo, another window) shows it
+    // again; never over typed, unsaved values.
+    bool noticed(const RecordChange& change) override { return noticedByShown(m_session, change); }
+    void applyChanges() override { showAgain(m_session); }
     bool event(QEvent* event) override;
 
   private:
     QLayout* buttonRow(const SequentialButtons& buttons);
-    void setRecordModified(bool modified);
 
-    Game& m_game;
     SequentialSession m_session;
     BindingTable m_bindings;
     std::map<std::string, QLineEdit*> m_fieldBoxes;
     QLineEdit* m_goto = nullptr;
-    bool m_modified = false;
-
-    // Another write to the shown record (an undo, another window) shows it
-    // again; never over typed, unsaved values.
-    void followChanges();
-    void applyChange(ChangeKind kind);
-    ChangeNotifier::Subscription m_changes;
-    bool m_changeQueued = false;
 };
 
 } // namespace gvt
