@@ -27,15 +27,6 @@ enum class ExchangeKind {
 };
 constexpr int ExchangeKindCount = 12;
 
-// How a kind's records are found by number.
-enum class KeyShape {
-    Number16,  // 2-byte number at offset 0
-    Number32,  // 4-byte number at offset 0
-    Room,      // map and room, 4 bytes each
-    Textblock, // part, filler, number
-    Text,      // the action's command, or a user's or bankbook's name
-};
-
 struct ExchangeKindInfo {
     ExchangeKind kind;
     const char* word;     // "Messages": questions and the window's labels

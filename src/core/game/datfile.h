@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/kindtraits.h"
 #include "core/records/recordlayout.h"
 #include "core/storage/recordmanager.h"
 
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace gvt {
-
-// The twelve game files, in open order.
-enum class FileId { Race, Class, Spell, Monster, Item, Shop, Room, Message, Textblock, User, Action, Bank };
-constexpr int FileCount = 12;
-
-struct FileDef {
-    FileId id;
-    const char* kindWord; // names the file in messages
-    const char* suffix;   // file name after "w" + call letters
-    std::uint32_t capacity;
-    RecordKind record;
-};
-const FileDef& fileDef(FileId id);
 
 // One open game file: path, position block, record buffer of fixed capacity
 // and key area. Shared by every window and run that touches the file.
