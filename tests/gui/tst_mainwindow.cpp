@@ -1,8 +1,10 @@
+#include "core/game/kindtraits.h"
 #include "core/settings/inifile.h"
 #include "gui/shell/childframe.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/logostrip.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/menutable.h"
 #include "gui/shell/progresswindow.h"
 #include "gui/shell/splashwindow.h"
 #include "support/screenshot.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -213,6 +216,7 @@ class TstMainWindow : public QObject {
     void helpWindowKeepsOpenAndTakesSavedSize();
     void aboutOpensOnce();
     void unloadAllExceptClosesInFixedOrder();
+    void everyWindowHasItsUnloadRank();
     void arrangeMinimizedLinesUpIcons();
 
     void startUpWithAllFilesMissing();
@@ -634,7 +638,8 @@ void TstMainWindow::unloadAllExceptClosesInFixedOrder()
     QStringList closed;
     const QStringList forms{QStringLiteral("frmHelpMessages"), QStringLiteral("frmDatabaseExport"),
                             QStringLiteral("frmBank"),         QStringLiteral("frmRoom"),
-                            QStringLiteral("frmItem"),         QStringLiteral("frmMapEditor")};
+                            QStringLiteral("frmItem"),         QStringLiteral("frmMapEditor"),
+                            QStringLiteral("frmNotInTheOrder")};
     for (const QString& form : forms) {
         registerStandIn(mw, form, &closed);
         QVERIFY(mw.openWindow(form));
@@ -642,12 +647,26 @@ void TstMainWindow::unloadAllExceptClosesInFixedOrder()
     mw.UnloadAllExcept(QStringLiteral("frmDatabaseExport"));
     QCOMPARE(closed, (QStringList{QStringLiteral("frmItem"), QStringLiteral("frmMapEditor"),
                                   QStringLiteral("frmRoom"), QStringLiteral("frmBank"),
-                                  QStringLiteral("frmHelpMessages")}));
+                                  QStringLiteral("frmHelpMessages"), QStringLiteral("frmNotInTheOrder")}));
     QVERIFY(mw.window(QStringLiteral("frmDatabaseExport")));
 
     closed.clear();
     mw.UnloadAllExcept(QStringLiteral("none"));
     QCOMPARE(closed, QStringList{QStringLiteral("frmDatabaseExport")});
+}
+
+// A window missing from the fixed order would be closed last by the code
+// above, but its place in the order is part of its declaration.
+void TstMainWindow::everyWindowHasItsUnloadRank()
+{
+    TestGame t;
+    const QStringList registered = t.mainWindow().registeredWindows();
+    const auto order = unloadOrder();
+    for (const QString& form : registered)
+        QVERIFY2(std::any_of(order.begin(), order.end(), [&](const char* f) { return form == QLatin1String(f); }),
+                 qPrintable(form));
+    for (const KindTraits& kind : allKindTraits())
+        QVERIFY2(registered.contains(QLatin1String(kind.editorForm)), kind.editorForm);
 }
 
 void TstMainWindow::arrangeMinimizedLinesUpIcons()

@@ -6,6 +6,7 @@
 #include "core/game/game.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "gui/editors/recordeditorwindow.h"
 #include "gui/shell/aboutwindow.h"
 #include "gui/shell/childframe.h"
 #include "gui/shell/logostrip.h"
@@ -387,6 +388,16 @@ bool MainWindow::UnloadAllExcept(const QString& formName)
         if (name != formName && subWindow(name) && !closeWindow(name))
             allClosed = false;
     }
+    // A window the order does not name closes last, rather than staying open.
+    const auto ordered = [](const QString& name) {
+        const auto order = unloadOrder();
+        return std::any_of(order.begin(), order.end(), [&](const char* form) { return name == text(form); });
+    };
+    for (QMdiSubWindow* frame : m_mdi->subWindowList()) {
+        const QString name = frame->widget() ? frame->widget()->objectName() : QString();
+        if (name != formName && !ordered(name) && !frame->close())
+            allClosed = false;
+    }
     return allClosed;
 }
 
@@ -490,12 +501,8 @@ bool MainWindow::textBoxTakesUndo(QObject* watched, const QKeyEvent& key) const
 bool MainWindow::saveOpenEditors()
 {
     for (QMdiSubWindow* frame : m_mdi->subWindowList()) {
-        QWidget* w = frame->widget();
-        if (!w || w->metaObject()->indexOfMethod("saveShownRecord()") < 0)
-            continue;
-        bool saved = true;
-        QMetaObject::invokeMethod(w, "saveShownRecord", Qt::DirectConnection, Q_RETURN_ARG(bool, saved));
-        if (!saved)
+        auto* editor = qobject_cast<RecordEditorWindow*>(frame->widget());
+        if (editor && !editor->saveShownRecord())
             return false;
     }
     return true;

@@ -70,8 +70,11 @@ class MainWindow : public QMainWindow {
     // or refused to close.
     bool closeWindow(const QString& formName);
     // Closes, in a fixed order, every known window but `formName` ("none"
-    // closes them all). False when one of them refused to close.
+    // closes them all), then any other open window. False when one of them
+    // refused to close.
     bool UnloadAllExcept(const QString& formName);
+    // The form names of the windows that can be opened.
+    QStringList registeredWindows() const { return m_windows.keys(); }
 
     // The splash window over the main window, as at start-up; the settings
     // dialog shows it while the game files are opened again.
