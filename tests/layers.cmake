@@ -1,7 +1,7 @@
 # Fails when a core file includes a layer above its own, or any Qt header.
 cmake_minimum_required(VERSION 3.25)
 # Run as: cmake -DSRC=<repo>/src -P layers.cmake
-set(order base settings storage records legacy game editing abilities tools demo rooms text exchange)
+set(order base settings storage records legacy game editing abilities tools demo rooms text exchange references)
 # What each layer may include besides itself.
 set(allow_base "")
 set(allow_settings base)
@@ -16,6 +16,7 @@ set(allow_demo base settings storage records game)
 set(allow_rooms base settings storage records legacy game editing)
 set(allow_text base records)
 set(allow_exchange base settings storage records legacy game editing rooms text)
+set(allow_references base settings storage records legacy game editing abilities rooms)
 
 set(bad "")
 foreach(layer ${order})

@@ -1,6 +1,7 @@
 // demo, check, dump and stat.
 #include "cli/commands.h"
 #include "cli/convertcommand.h"
+#include "cli/referencecommands.h"
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
@@ -106,6 +107,12 @@ int deepCheck(const Options& opts)
 
 int check(const Options& opts, CliPrompter& prompter)
 {
+    if (opts.flag("references"))
+        return referenceCheck(opts, prompter);
+    if (opts.value("kinds") || opts.flag("json")) {
+        std::cerr << "gvt-cli: --kinds and --json go with --references\n";
+        return 2;
+    }
     if (opts.flag("deep"))
         return deepCheck(opts);
     auto settings = settingsFor(opts);
@@ -262,9 +269,11 @@ const bool registered = [] {
                      {"scale", "seed", "call-letters"},
                      {"replace"}});
     std::vector<std::string> checkFlags = gameFlags();
-    checkFlags.emplace_back("deep");
-    registerCommand({"check", check, "check [--deep] [--settings FILE] [--game DIR] [--call-letters XX]", 0,
-                     gameValueOptions(), std::move(checkFlags)});
+    checkFlags.insert(checkFlags.end(), {"deep", "references", "json"});
+    registerCommand({"check", check,
+                     "check [--deep | --references [--kinds LIST] [--json]] [--settings FILE] [--game DIR] "
+                     "[--call-letters XX]",
+                     0, gameValueOptions({"kinds"}), std::move(checkFlags)});
     registerCommand({"dump", dump, "dump KIND [--settings FILE] [--game DIR] [--call-letters XX]", 1,
                      gameValueOptions(), gameFlags()});
     registerCommand({"stat", stat, "stat FILE [--json]", 1, {}, {"json"}});

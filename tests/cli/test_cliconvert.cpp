@@ -1,6 +1,7 @@
 // gvt-cli convert and stat on legacy Btrieve files, run as the program it is:
 // what reaches standard output and standard error, the exit status, and what
 // is left in the folder.
+#include "cli/clirun.h"
 #include "support/legacydatwriter.h"
 #include "testsupport.h"
 
@@ -13,12 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 using namespace gvt;
 using test::LegacyDatLayout;
 
@@ -27,40 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs gvt-cli with `args`, standard input empty, its output caught in files
-// of `scratch`.
-CliRun runCli(const std::vector<std::string>& args, const fs::path& scratch)
-{
-    const std::string outPath = (scratch / "stdout").string(), errPath = (scratch / "stderr").string();
-    std::vector<std::string> all{GVT_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    CliRun run;
-    if (posix_spawn(&pid, GVT_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = test::readFile(outPath);
-    run.err = test::readFile(errPath);
-    return run;
-}
+using test::CliRun;
+using test::runCli;
 
 constexpr int RecLen = test::SampleRecordLength;
 using test::sampleLayout;

@@ -132,7 +132,7 @@ void expectExitsAgreeBothWaysButForTrapdoors(World& world)
     for (const auto& r : world.rows(FileId::Room))
         rooms[{r.integer("Map Number"), r.integer("Room Number")}] = &r;
     static constexpr int opposite[10] = {1, 0, 3, 2, 7, 6, 5, 4, 9, 8};
-    int trapdoors = 0, mapChanges = 0, doors = 0;
+    int trapdoors = 0, mapChanges = 0, doors = 0, planted = 0;
     for (const auto& [at, room] : rooms) {
         for (int d = 0; d < 10; ++d) {
             const std::string k = std::to_string(d);
@@ -152,7 +152,12 @@ void expectExitsAgreeBothWaysButForTrapdoors(World& world)
             if (back.integer("Exit " + o) == at.second &&
                 (type != 8 || (back.integer("Type " + o) == 8 && back.integer("Para1 " + o) == at.first)))
                 continue;
-            // The one deliberate kind of one-way exit: a trapdoor down.
+            // The exit planted without a way back, on purpose.
+            if (at.first == 2 && target == 1 && type == 0) {
+                ++planted;
+                continue;
+            }
+            // The one other kind of one-way exit: a trapdoor down.
             EXPECT_EQ(type, 9) << where;
             EXPECT_EQ(d, 9) << where;
             EXPECT_EQ(back.integer("Exit " + o), 0) << where;
@@ -160,6 +165,7 @@ void expectExitsAgreeBothWaysButForTrapdoors(World& world)
         }
     }
     EXPECT_GT(trapdoors, 0);
+    EXPECT_EQ(planted, 1);
     EXPECT_GT(mapChanges, 0);
     EXPECT_GT(doors, 0);
 }

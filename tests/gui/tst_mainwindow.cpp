@@ -81,6 +81,7 @@ constexpr ExpectedEntry kMenu[] = {
     {"mnuAbilityEditor", "mnuTools", "&Ability Editor", "F6", false, false},
     {"mnuCompileUpdate", "mnuTools", "&Compile Update File", "F8", false, false},
     {"mnuDeepCheck", "mnuTools", "Check Game &Files", "", false, false},
+    {"mnuCheckReferences", "mnuTools", "Chec&k References", "", false, false},
     {"mnuQuestOrganizer", "mnuTools", "&Quest Organizer", "F9", false, false},
     {"mnuWindow", nullptr, "&Window", "", false, true},
     {"mnuArrage", "mnuWindow", "Arrange Minimized", "", false, true},

@@ -180,4 +180,13 @@ constexpr int BankShop = 9007;
 constexpr const char* Sysop = "Sysop";
 } // namespace dangling
 
+// The one-way exit planted on purpose: the first room of the map from
+// FirstSource on that neither leads to Target nor is led to from it gets
+// an exit of type Normal to Target in its first free direction.
+namespace oneway {
+constexpr int Map = 2;
+constexpr int Target = 1;
+constexpr int FirstSource = 3;
+} // namespace oneway
+
 } // namespace gvt

@@ -384,6 +384,32 @@ void linkMaps(DemoMap& a, DemoMap& b, DemoRandom& r)
     }
 }
 
+// The one-way exit planted on purpose (see demoworld.h): drawn after
+// everything else, so no other room, exit or random draw changes.
+void plantOneWayExit(DemoWorld& w)
+{
+    if (w.maps.size() < static_cast<std::size_t>(oneway::Map))
+        return;
+    DemoMap& map = w.maps[static_cast<std::size_t>(oneway::Map - 1)];
+    const int count = static_cast<int>(map.rooms.size());
+    DemoRoom& target = roomOf(map, oneway::Target);
+    for (int n = oneway::FirstSource; n <= count; ++n) {
+        DemoRoom& room = roomOf(map, n);
+        auto leadsTo = [](const DemoRoom& r, int to) {
+            return std::any_of(r.exits.begin(), r.exits.end(), [&](const DemoExit& e) {
+                return e.room == to && e.type != exittype::MapChange;
+            });
+        };
+        if (leadsTo(room, oneway::Target) || leadsTo(target, n))
+            continue;
+        for (int d = 0; d < DirectionCount; ++d)
+            if (room.exits[static_cast<std::size_t>(d)].room == 0) {
+                room.exits[static_cast<std::size_t>(d)] = {oneway::Target, exittype::Normal, 0, 0, 0, 0};
+                return;
+            }
+    }
+}
+
 } // namespace
 
 void layOutDemoMaps(DemoWorld& w)
@@ -421,6 +447,7 @@ void layOutDemoMaps(DemoWorld& w)
             n = n % count + 1;
         roomOf(map, n).shop = s;
     }
+    plantOneWayExit(w);
 }
 
 void writeDemoRooms(DemoWorld& w, DemoFileWriter& out)

@@ -50,6 +50,12 @@ struct DemoDanglingReference {
     std::string target;
 };
 std::vector<DemoDanglingReference> demoDanglingReferenceList();
+
+// Beside them, one exit with no way back, planted on purpose in worlds of
+// both scales: on map 2, the first room from room 3 on that has no exit to
+// room 1 and that room 1 has no exit to gets an exit of type "Normal" to
+// room 1 of map 2 in its first free direction. The other one-way exits of
+// the world are trapdoors down (exit type "Trap"), one-way by nature.
 // The same, one line of text each.
 std::vector<std::string> demoDanglingReferences();
 

@@ -85,6 +85,8 @@ constexpr std::array kMenu{
     window("mnuAbilityEditor", "mnuTools", "&Ability Editor", "F6", "frmAbilityEdit", "AbEdTop", "AbEdLeft"),
     action("mnuCompileUpdate", "mnuTools", "&Compile Update File", "F8", MenuRole::Command),
     action("mnuDeepCheck", "mnuTools", "Check Game &Files", nullptr, MenuRole::Command),
+    window("mnuCheckReferences", "mnuTools", "Chec&k References", nullptr, "frmCheckReferences",
+           "CheckRefTop", "CheckRefLeft"),
     window("mnuQuestOrganizer", "mnuTools", "&Quest Organizer", "F9", "frmQuests", "QuestOrgTop",
            "QuestOrgLeft"),
 

@@ -4,6 +4,7 @@
 #include "core/tools/updatefilecompiler.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/tools/checkreferenceswindow.h"
 #include "gui/tools/deepcheckwindow.h"
 
 namespace gvt {
@@ -47,6 +48,7 @@ void registerToolCommands(MainWindow& window)
     // Also run at exit when "AutoCompile" is 1.
     addTool(window, "mnuCompileUpdate", compileUpdateFile);
     window.registerCommand(QStringLiteral("mnuDeepCheck"), [&window] { showDeepCheck(window); });
+    registerCheckReferencesWindow(window);
 }
 
 } // namespace gvt

@@ -32,6 +32,14 @@ namespace gvt {
 
 namespace {
 
+// Names the field a control shows, so a window that points at a field (the
+// reference check) can find its control.
+void markField(QWidget* control, const std::string& field)
+{
+    if (!field.empty())
+        control->setProperty("gvtField", QString::fromStdString(field));
+}
+
 // Boxes narrower than this keep their width; wider ones take their row.
 constexpr int WideBox = 40;
 
@@ -251,6 +259,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
                 fr.stretchColumn = boxColumn + boxSpan - 1;
             edited(box, &QLineEdit::textEdited);
             if (!f.field.empty()) {
+                markField(box, f.field);
                 m_boxes.emplace(f.field, box);
                 bind(f, std::make_unique<LineBinding>(box, layout.at(f.field), f.as));
             }
@@ -272,6 +281,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             }
             fr.grid->addWidget(list, fr.row, controlColumn, 1, controlSpan, left);
             edited(list, &QComboBox::activated);
+            markField(list, f.field);
             if (!f.field.empty())
                 bind(f, std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge));
             break;
@@ -282,6 +292,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             box->setEnabled(f.enabled);
             fr.grid->addWidget(box, fr.row, labelColumn, 1, controlSpan + 1, left);
             edited(box, &QCheckBox::clicked);
+            markField(box, f.field);
             if (!f.field.empty())
                 bind(f, std::make_unique<CheckBinding>(box, layout.at(f.field), f.rewrite));
             break;
@@ -305,6 +316,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             }
             fr.grid->addLayout(row, fr.row, controlColumn, 1, controlSpan);
             edited(number, &QLineEdit::textEdited);
+            markField(number, f.field);
             m_boxes.emplace(f.field, number);
             auto ref =
                 std::make_unique<RefBinding>(m_game, f, layout.at(f.field), number, name, jump, m_navigator);
@@ -324,6 +336,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             }
             auto* slot = new AbilitySlot(m_game.abilities(), f.slot, &m_owner);
             m_slots.push_back(slot);
+            markField(slot->numberBox(), "Ability " + std::to_string(f.slot));
             fr.grid->addWidget(slot->numberBox(), fr.row, 0);
             fr.grid->addWidget(slot->nameBox(), fr.row, 1);
             fr.grid->addWidget(slot->valueBox(), fr.row, 2);

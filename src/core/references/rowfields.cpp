@@ -1,0 +1,43 @@
+#include "core/references/rowfields.h"
+
+#include "core/base/charset.h"
+#include "core/base/codecs.h"
+
+namespace gvt {
+
+namespace {
+std::string trimmed(const RowReader& r, const char* field)
+{
+    std::string s = cutAtNul(r.text(r.layout().at(field)));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return bytesToUtf8(s);
+}
+} // namespace
+
+std::string recordLabel(FileId id, const RowReader& r)
+{
+    const RecordLayout& l = r.layout();
+    switch (id) {
+    case FileId::Room:
+        return std::to_string(r.integer(l.at("Map Number"))) + "/" +
+               std::to_string(r.integer(l.at("Room Number")));
+    case FileId::Textblock: {
+        const std::int32_t part = r.integer(l.at("Part"));
+        return std::to_string(r.integer(l.at("Number"))) + (part ? " part " + std::to_string(part) : "");
+    }
+    case FileId::User:
+        return trimmed(r, "BBS Name");
+    case FileId::Bank:
+        return trimmed(r, "BBS Name") + "/" + std::to_string(r.integer(l.at("Shop Number")));
+    case FileId::Action:
+        return trimmed(r, "Action");
+    case FileId::Spell:
+    case FileId::Class:
+        return std::to_string(r.integer(l.at("Number")) & 0xFFFF);
+    default:
+        return std::to_string(r.integer(l.at("Number")));
+    }
+}
+
+} // namespace gvt
