@@ -255,27 +255,7 @@ void BM_DeleteAllItems_RawSqlite(benchmark::State& state)
         state.PauseTiming();
         fs::copy_file(saved, items, fs::copy_options::overwrite_existing);
         state.ResumeTiming();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(items.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt* read = nullptr;
-        sqlite3_stmt* del = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, data FROM data_t ORDER BY key_0", -1, &read, nullptr);
-        sqlite3_prepare_v2(db, "DELETE FROM data_t WHERE id = ?", -1, &del, nullptr);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        std::vector<std::int64_t> ids;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_blob(read, 1));
-            ids.push_back(sqlite3_column_int64(read, 0));
-        }
-        for (std::int64_t id : ids) {
-            sqlite3_bind_int64(del, 1, id);
-            sqlite3_step(del);
-            sqlite3_reset(del);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(read);
-        sqlite3_finalize(del);
-        sqlite3_close(db);
+        bench::rawDeleteAllInKeyOrder(items);
     }
     fs::copy_file(saved, items, fs::copy_options::overwrite_existing);
 }

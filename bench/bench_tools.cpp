@@ -42,6 +42,15 @@ std::string stored(const std::string& suffix)
     return RecordManager::storagePath(toolWorld() + "wcc" + suffix);
 }
 
+// Puts back the files the tools change as the full world holds them, so a
+// benchmark never depends on what the ones before it left (they may run in
+// any order).
+void resetToolFiles()
+{
+    for (const char* suffix : {"item2.dat", "knms2.dat"})
+        fs::copy_file(bench::storedFile(suffix), stored(suffix), fs::copy_options::overwrite_existing);
+}
+
 // The game every benchmark here opens.
 struct OpenGame : bench::OpenGame {
     // Every input box (a map or room number) is answered 2 unless a
@@ -53,6 +62,7 @@ using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
 
 void runTool(benchmark::State& state, Tool tool, std::string answer = "2")
 {
+    resetToolFiles();
     OpenGame g;
     g.prompter.answer = std::move(answer);
     for (auto _ : state) {
@@ -99,6 +109,7 @@ void put16(std::uint8_t* p, std::int16_t v)
 // in one transaction.
 template <class Change> void rawPass(benchmark::State& state, const char* suffix, Change change)
 {
+    resetToolFiles();
     sqlite3* db = nullptr;
     sqlite3_open_v2(stored(suffix).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* read = nullptr;
@@ -242,6 +253,7 @@ BENCHMARK(BM_ResetLastKilledTimes_RawSqlite)->Unit(benchmark::kMillisecond);
 // same world; only the half named is timed.
 void undoBeside(benchmark::State& state, bool timeTheUndo)
 {
+    resetToolFiles();
     OpenGame g;
     UndoHistory history(*g.game);
     std::size_t rows = 0;
@@ -282,13 +294,17 @@ BENCHMARK(BM_UndoBulkRun)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetit
 void BM_CompileUpdateFile(benchmark::State& state)
 {
     runTool(state, compileUpdateFile);
-    state.counters["rows"] = static_cast<double>(rowCount(stored("upda2.dat")));
+    const auto rows = static_cast<double>(rowCount(stored("upda2.dat")));
+    state.counters["rows"] = rows;
+    // The file's bytes over the bytes of its records.
+    state.counters["bytes/payload"] =
+        static_cast<double>(fs::file_size(stored("upda2.dat"))) / (rows * UpdateRecordLength);
 }
 BENCHMARK(BM_CompileUpdateFile)->Unit(benchmark::kMillisecond);
 
-// The same file built with raw SQLite: the host's schema, every source row
-// in key order copied into a zero-filled 2032-byte record, one transaction,
-// then renamed over the old file.
+// The same file built with raw SQLite: the host's schema with the same page
+// size, every source row in key order copied into a zero-filled 2032-byte
+// record, one transaction, then renamed over the old file.
 void BM_CompileUpdateFile_RawSqlite(benchmark::State& state)
 {
     const std::string target = stored("upda2.dat");
@@ -306,7 +322,7 @@ void BM_CompileUpdateFile_RawSqlite(benchmark::State& state)
         sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_exec(
             db,
-            "PRAGMA page_size = 4096; BEGIN;"
+            "PRAGMA page_size = 16384; BEGIN;"
             "CREATE TABLE metadata_t(record_length INTEGER NOT NULL, physical_record_length INTEGER "
             "NOT NULL, page_length INTEGER NOT NULL, variable_length_records INTEGER NOT NULL, version "
             "INTEGER NOT NULL, acs_name STRING, acs BLOB);"

@@ -25,12 +25,14 @@ class AnsweringGuiPrompter : public GuiPrompter {
 };
 
 struct OpenWindowWorld {
-    Settings settings{settingsFile(), settingsFile().parent_path().string() + "/", worldFolder()};
+    Settings settings;
     ScriptedPrompter prompter;
     AbilityDatabase abilities;
     Game game{settings, prompter};
     MainWindow window{game, prompter};
-    OpenWindowWorld()
+    // The world itself, or a copy of it (copyOfWorld) for a benchmark that writes.
+    explicit OpenWindowWorld(const std::string& folder = worldFolder())
+        : settings{settingsFile(), settingsFile().parent_path().string() + "/", folder}
     {
         attachAbilityDatabase(game, abilities);
         game.openAll();

@@ -4,9 +4,14 @@
 #include "core/settings/settings.h"
 #include "core/storage/recordmanager.h"
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace gvt::bench {
 
@@ -73,6 +78,23 @@ OpenGame::~OpenGame()
     game->closeAll();
 }
 
+const std::string& hugeWorldFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path path = root() / "huge";
+        std::filesystem::remove_all(path);
+        DemoOptions o;
+        o.scale = DemoScale::Huge;
+        std::string error;
+        if (!writeDemoWorld(path, o, &error)) {
+            std::fprintf(stderr, "huge demo world: %s\n", error.c_str());
+            std::exit(1);
+        }
+        return path.string() + "/";
+    }();
+    return folder;
+}
+
 std::filesystem::path benchFolder()
 {
     return root();
@@ -84,6 +106,31 @@ std::string copyOfWorld(const std::string& name)
     std::filesystem::remove_all(copy);
     std::filesystem::copy(root() / "game", copy, std::filesystem::copy_options::recursive);
     return copy.string() + "/";
+}
+
+void rawDeleteAllInKeyOrder(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db, "SELECT id, data FROM data_t ORDER BY key_0", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "DELETE FROM data_t WHERE id = ?", -1, &del, nullptr);
+    std::vector<std::int64_t> ids;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_blob(read, 1));
+        ids.push_back(sqlite3_column_int64(read, 0));
+    }
+    for (std::int64_t id : ids) {
+        sqlite3_bind_int64(del, 1, id);
+        sqlite3_step(del);
+        sqlite3_reset(del);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(read);
+    sqlite3_finalize(del);
+    sqlite3_close(db);
 }
 
 } // namespace gvt::bench

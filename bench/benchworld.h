@@ -18,11 +18,19 @@ std::filesystem::path settingsFile();
 // The game file of a suffix ("item2.dat") as the record manager stores it.
 std::string storedFile(const std::string& suffix);
 
+// The world ten times the full one (300,000 rooms, 25,000 items), written
+// at its first use into benchFolder() / "huge" (with "/" at the end).
+const std::string& hugeWorldFolder();
+
 // The folder that holds the world, where a benchmark keeps its own files.
 std::filesystem::path benchFolder();
 // A copy of the full-size world in benchFolder() / `name`, made anew (with
 // "/" at the end), so that a benchmark's writes stay away from the others.
 std::string copyOfWorld(const std::string& name);
+
+// The raw SQLite equal of deleting every record of a game file: every row
+// read in key order, then deleted by id one at a time, in one transaction.
+void rawDeleteAllInKeyOrder(const std::string& file);
 
 // Shows nothing: says `yes` to every question, answers every input box with
 // `answer`, and keeps the last message.

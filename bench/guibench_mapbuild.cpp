@@ -43,6 +43,7 @@ class StandingRoom : public QWidget, public RoomEditorHost {
     QString shownName() const override { return QStringLiteral("Start"); }
     bool isRoomShown() const override { return true; }
     bool saveShownRoom() override { return true; }
+    bool hasTypedValues() const override { return false; }
     bool gotoRoom(int, int) override { return true; }
     bool showStoredRoom(int, int) override { return true; }
     void setMapEditorOpen(bool) override {}

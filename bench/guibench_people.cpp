@@ -154,8 +154,9 @@ void BM_UserShow(benchmark::State& state)
 }
 BENCHMARK(BM_UserShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same reads straight from SQLite: the user by its key, then one keyed
-// read per item, key, worn item and effect, and two per spellbook slot.
+// The same reads straight from SQLite, each file read in one read
+// transaction: the user by its key, then one keyed read per item, key, worn
+// item, spellbook slot and effect.
 void BM_UserShow_RawSqlite(benchmark::State& state)
 {
     sqlite3* users = nullptr;
@@ -216,6 +217,9 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
     for (auto _ : state) {
         if (!keys[0] || !keys[1])
             break;
+        // One read transaction per file for the whole show.
+        for (sqlite3* db : {users, items, spells})
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_bind_value(user, 1, keys[pass++ % 2]);
         if (sqlite3_step(user) == SQLITE_ROW)
             std::memcpy(
@@ -231,12 +235,14 @@ void BM_UserShow_RawSqlite(benchmark::State& state)
         };
         for (int f : itemFields)
             lookUp(item, f, 1);
-        // The short name and the name: two reads.
+        // The short name and the name come from one row: one read.
         for (int f : bookFields)
-            lookUp(spell, f, 2);
+            lookUp(spell, f, 1);
         for (int f : spellFields)
             lookUp(spell, f, 1);
         benchmark::DoNotOptimize(other.data());
+        for (sqlite3* db : {users, items, spells})
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["reads"] =
         benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);

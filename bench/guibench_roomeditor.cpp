@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,51 @@ struct OpenGame {
     }
     ~OpenGame() { game.closeAll(); }
 };
+
+// A game opened on the full world (argument 0) or the one ten times its
+// rooms (1), as the editor opens it.
+struct OpenScaledGame {
+    Settings settings;
+    ScriptedPrompter prompter;
+    AbilityDatabase abilities;
+    Game game{settings, prompter};
+    MainWindow window{game, prompter};
+    explicit OpenScaledGame(std::int64_t arg)
+        : settings(bench::benchFolder() / (arg == 0 ? "roomopen-full.ini" : "roomopen-huge.ini"),
+                   bench::benchFolder().string() + "/",
+                   arg == 0 ? bench::worldFolder() : bench::hugeWorldFolder())
+    {
+        settings.createDefaults();
+        attachAbilityDatabase(game, abilities);
+        game.openAll();
+    }
+    ~OpenScaledGame() { game.closeAll(); }
+};
+
+// The Room editor opened on a freshly opened game: its list of the first
+// room, with the room file's key order made ready on the way.
+void BM_RoomEditorOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<OpenScaledGame>(state.range(0));
+        state.ResumeTiming();
+        {
+            RoomEditor editor(g->game, g->window);
+            editor.load();
+            benchmark::DoNotOptimize(editor.shownRoom());
+            state.PauseTiming();
+        }
+        const bool quiet = g->prompter.messages().empty();
+        if (!quiet)
+            state.SkipWithError(g->prompter.messages().front().c_str());
+        g.reset();
+        state.ResumeTiming();
+        if (!quiet)
+            break;
+    }
+}
+BENCHMARK(BM_RoomEditorOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RoomEditorShowRoom(benchmark::State& state)
 {

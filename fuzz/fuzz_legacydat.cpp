@@ -1,7 +1,8 @@
 // A legacy Btrieve file made of arbitrary bytes: its header, keys and every
 // record read as a conversion reads them, with each record's key columns
 // computed. Whatever the bytes, the reader answers with records or a
-// problem, and never reads outside the input.
+// problem, never reads outside the input, and never reads more variable
+// data than the input holds.
 #include "core/legacy/legacydat.h"
 #include "core/storage/keydefinition.h"
 
@@ -32,8 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     const std::uint8_t* acs = h.acs.size() == 256 ? h.acs.data() : nullptr;
     std::size_t records = 0;
+    // Each variable fragment is read once, so all variable parts together
+    // are never longer than the file: a small file converts into a small one.
+    std::size_t variableBytes = 0;
     const bool ok = reader.readRecords([&](const gvt::LegacyRecord& r) {
         if (r.bytes.size() < static_cast<std::size_t>(h.recordLength))
+            __builtin_trap();
+        variableBytes += r.bytes.size() - static_cast<std::size_t>(h.recordLength);
+        if (variableBytes > size)
             __builtin_trap();
         for (const auto& k : keys)
             (void)k.columnValue(r.bytes.data(), acs);

@@ -44,6 +44,14 @@ if(NOT out STREQUAL "")
   message(FATAL_ERROR "check --deep found problems in the intact demo game:\n${out}")
 endif()
 
+# A game with the bytes of a real one (junk after terminators and in unnamed
+# areas, values no list names) is just as sound to the deep check.
+run_cli(0 out demo "${WORK}/rough" --scale small --seed 7 --legacy-bytes)
+run_cli(0 out check --deep --settings "${WORK}/settings.ini" --game "${WORK}/rough")
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "check --deep found problems in the legacy-bytes demo game:\n${out}")
+endif()
+
 run_cli(0 out dump items ${S})
 if(NOT out MATCHES "^\\[\n  {\"Number\": 1, \"Game Limit\": ")
   message(FATAL_ERROR "dump items starts wrongly:\n${out}")
@@ -138,3 +146,34 @@ endif()
 run_cli(1 out render-text --textblock 9999 ${S} --json)
 run_cli(2 out render-text --textblock 1 --file "${WORK}/box.ans" --json)
 run_cli(2 out render-text --textblock 40000 ${S} --json)
+
+# render-text --file reads regular files only, and no more of them than its cap.
+run_cli(1 out render-text --file /dev/zero --json)
+expect_in("${err}" "gvt-cli: /dev/zero is not a regular file")
+execute_process(COMMAND mkfifo "${WORK}/screen.fifo" RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  run_cli(1 out render-text --file "${WORK}/screen.fifo" --json)
+  expect_in("${err}" "screen.fifo is not a regular file")
+endif()
+execute_process(COMMAND truncate -s 17M "${WORK}/huge.ans" RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  run_cli(1 out render-text --file "${WORK}/huge.ans" --json)
+  expect_in("${err}" "huge.ans is larger than 16 MB")
+endif()
+
+# dump users prints no player's Suicide Pass.
+run_cli(0 out dump users ${S})
+expect_in("${out}" "\"Experience (units)\": ")
+if(out MATCHES "Suicide")
+  message(FATAL_ERROR "dump users printed the Suicide Pass")
+endif()
+
+# A result that cannot reach standard output fails the run.
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${CLI} dump items ${S} OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE error
+                  WORKING_DIRECTORY "${WORK}")
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "dump items into /dev/full: exit ${rc}\n${error}")
+  endif()
+  expect_in("${error}" "gvt-cli: the output could not be written")
+endif()

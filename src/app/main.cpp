@@ -7,6 +7,7 @@
 #include "core/demo/demoworld.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
+#include "docs/editorhelp.h"
 #include "gui/registerwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
@@ -47,17 +48,22 @@ bool writeDemoGame(const fs::path& folder, std::string* error)
 // taken out by QApplication before it is read.
 struct CommandLine {
     QCommandLineParser parser;
-    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this text.")};
-    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
-    QCommandLineOption settings{QStringLiteral("settings"),
-                                QStringLiteral("Use FILE as the settings file; its folder (which must "
-                                               "exist) holds the ability database and the demo game."),
-                                QStringLiteral("FILE")};
+    QCommandLineOption help = option(gvt::docs::EditorHelpOption);
+    QCommandLineOption version = option(gvt::docs::EditorVersionOption);
+    QCommandLineOption settings = option(gvt::docs::EditorSettingsOption);
+
+    static QCommandLineOption option(const gvt::docs::EditorOption& o)
+    {
+        QStringList names;
+        if (*o.shortName)
+            names << QString::fromUtf8(o.shortName);
+        names << QString::fromUtf8(o.name);
+        return {names, QString::fromUtf8(o.text), QString::fromUtf8(o.arg)};
+    }
 
     CommandLine()
     {
-        parser.setApplicationDescription(QStringLiteral("Gloomvane Vorth, an editor for MajorMUD game data"));
+        parser.setApplicationDescription(QString::fromUtf8(gvt::docs::EditorDescription));
         parser.addOption(help);
         parser.addOption(version);
         parser.addOption(settings);
@@ -120,6 +126,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gloomvane-vorth"));
     QCoreApplication::setApplicationVersion(gvt::programVersion());
+    // The desktop entry the package installs: its name and icon in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.gloomvane.GloomvaneVorth"));
     QApplication::setWindowIcon(gvt::vaneIcon());
     app.setQuitOnLastWindowClosed(false);
 

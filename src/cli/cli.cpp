@@ -2,6 +2,7 @@
 
 #include "cli/cliprompter.h"
 #include "cli/commands.h"
+#include "cli/help.h"
 #include "cli/options.h"
 
 #include <cstdio>
@@ -10,44 +11,6 @@
 namespace gvt::cli {
 
 namespace {
-
-const char* Usage = "usage: gvt-cli COMMAND [options]\n"
-                    "\n"
-                    "commands:\n"
-                    "  demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]\n"
-                    "  check                 open the game as the editor does and report each file\n"
-                    "  check --deep          read every game file through and report each damage,\n"
-                    "                        one line each (exit 1 when any); writes nothing\n"
-                    "  check --references [--kinds LIST] [--json]\n"
-                    "                        every reference that names no record, one-way exits and\n"
-                    "                        rooms no exit leads to (exit 1 when an error is found)\n"
-                    "  diff DIR_A DIR_B [--kinds LIST] [--json]\n"
-                    "                        records added, removed and changed between two games\n"
-                    "                        (game or legacy .DAT files; exit 1 when they differ)\n"
-                    "  dump KIND             every record of a kind as JSON (races, classes, spells,\n"
-                    "                        monsters, items, shops, rooms, messages, textblocks,\n"
-                    "                        users, actions, bankbooks)\n"
-                    "  stat FILE [--json]    record length, page size, record count and keys of a file\n"
-                    "  no-limited-items      remove the game limits from all items\n"
-                    "  no-level-restrictions remove the level restrictions from all items\n"
-                    "  divide-exp --by N     divide every monster's experience by N (2 to 20)\n"
-                    "  multiply-exp --by N [--cap C]\n"
-                    "                        multiply every monster's experience by N (2 to 20),\n"
-                    "                        capped at C (1 to 4294967295; 0 or none: no cap)\n"
-                    "  reset-kill-times      reset the monsters' last killed dates and times\n"
-                    "  compile-update        compile the update file from the game files\n"
-                    "\n"
-                    "options of commands that open the game:\n"
-                    "  --settings FILE       settings file (default: the editor's own)\n"
-                    "  --game DIR            game folder for this run only\n"
-                    "  --call-letters XX     call letters for this run only\n"
-                    "  --yes                 answer Yes to every question\n"
-                    "\n"
-                    "  --help                show this text\n"
-                    "  --version             show the program's version\n"
-                    "\n"
-                    "Messages and questions go to standard error. Exit status: 0 done, 1 failed or\n"
-                    "declined, 2 wrong command line.\n";
 
 int usageError(const std::string& error, const Command* command)
 {
@@ -66,17 +29,30 @@ int run(int argc, char** argv)
     std::string error;
     if (!parseOptions(argc, argv, allOptionNames(), opts, error))
         return usageError(error, findCommand(opts.command));
-    if (opts.flag("help") || opts.command == "help") {
-        std::fputs(Usage, stdout);
+    // "gvt-cli [COMMAND] --help" and "gvt-cli help [COMMAND]".
+    const bool helpWord = opts.command == "help";
+    if (helpWord || opts.flag("help")) {
+        if (helpWord && opts.positional.size() > 1)
+            return usageError("unexpected argument '" + opts.positional[1] + "'", nullptr);
+        const std::string topic = !helpWord                 ? opts.command
+                                  : opts.positional.empty() ? ""
+                                                            : opts.positional[0];
+        if (topic.empty()) {
+            std::fputs(overviewHelp().c_str(), stdout);
+            return 0;
+        }
+        const Command* about = findCommand(topic);
+        if (!about)
+            return usageError("unknown command '" + topic + "'", nullptr);
+        std::fputs(commandHelp(*about).c_str(), stdout);
         return 0;
     }
     if (opts.flag("version")) {
-        std::printf("gvt-cli (Gloomvane Vorth) %d.%d.%d\n", GVT_VERSION_MAJOR, GVT_VERSION_MINOR,
-                    GVT_VERSION_PATCH);
+        std::fputs(versionText().c_str(), stdout);
         return 0;
     }
     if (opts.command.empty()) {
-        std::fputs(Usage, stderr);
+        std::fputs(overviewHelp().c_str(), stderr);
         return 2;
     }
     const Command* cmd = findCommand(opts.command);

@@ -10,51 +10,25 @@ namespace gvt::cli {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> gameValueOptions(std::vector<std::string> more)
-{
-    more.insert(more.begin(), {"settings", "game", "call-letters"});
-    return more;
-}
-
-std::vector<std::string> gameFlags()
-{
-    return {"yes"};
-}
-
-namespace {
-std::vector<Command>& registry()
-{
-    static std::vector<Command> commands;
-    return commands;
-}
-
-void addOnce(std::vector<std::string>& names, const std::vector<std::string>& more)
-{
-    for (const auto& n : more)
-        if (std::find(names.begin(), names.end(), n) == names.end())
-            names.push_back(n);
-}
-} // namespace
-
 OptionNames allOptionNames()
 {
     OptionNames names;
     names.flags = {"help", "version"};
-    for (const auto& c : registry()) {
+    const auto addOnce = [](std::vector<std::string>& to, const std::vector<std::string>& more) {
+        for (const auto& n : more)
+            if (std::find(to.begin(), to.end(), n) == to.end())
+                to.push_back(n);
+    };
+    for (const auto& c : allCommands()) {
         addOnce(names.withValue, c.values);
         addOnce(names.flags, c.flags);
     }
     return names;
 }
 
-void registerCommand(Command command)
-{
-    registry().push_back(std::move(command));
-}
-
 const Command* findCommand(const std::string& name)
 {
-    const auto& all = registry();
+    const auto& all = allCommands();
     auto it = std::find_if(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
     return it == all.end() ? nullptr : &*it;
 }

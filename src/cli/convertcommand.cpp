@@ -64,7 +64,9 @@ std::vector<fs::path> datFilesIn(const fs::path& dir)
     return out;
 }
 
-int convert(const Options& opts, CliPrompter&)
+} // namespace
+
+int cmdConvert(const Options& opts, CliPrompter&)
 {
     std::vector<fs::path> files;
     for (const auto& arg : opts.positional) {
@@ -99,18 +101,14 @@ int convert(const Options& opts, CliPrompter&)
             std::cout << "  " << line << "\n";
         for (const auto& note : h.notes)
             std::cout << "  note: " << note << "\n";
+        if (!r.countProblem.empty()) {
+            ++failed;
+            std::cerr << "gvt-cli: " << dat.string() << ": " << r.countProblem
+                      << "; records may be missing from " << fs::path(db).filename().string() << "\n";
+        }
     }
     return failed ? 1 : 0;
 }
-
-const bool registered = [] {
-    Command c{"convert", convert, "convert FILE.DAT... | DIR", 1, {}, {}};
-    c.morePositionals = true;
-    registerCommand(std::move(c));
-    return true;
-}();
-
-} // namespace
 
 bool statLegacyFile(const Options& opts, int& exitCode)
 {
@@ -123,7 +121,7 @@ bool statLegacyFile(const Options& opts, int& exitCode)
     WholeFile file;
     std::string problem;
     std::int64_t records = 0;
-    const bool readable = file.read(dat, problem);
+    const bool readable = file.read(dat, problem, LegacyDatReader::startProblem);
     LegacyDatReader reader(file.bytes());
     const bool ok = readable && reader.readHeader() && reader.readRecords([&](const LegacyRecord&) {
         ++records;
@@ -131,6 +129,7 @@ bool statLegacyFile(const Options& opts, int& exitCode)
     });
     if (readable && !ok)
         problem = reader.problem();
+
     if (!ok) {
         std::cerr << "gvt-cli: " << dat.string() << ": " << problem << "\n";
         exitCode = 1;
@@ -160,6 +159,8 @@ bool statLegacyFile(const Options& opts, int& exitCode)
                       << s.dataType << ", null value " << s.nullValue << "\n";
         for (const auto& note : h.notes)
             std::cout << "note: " << note << "\n";
+        if (!reader.countProblem().empty())
+            std::cout << "note: " << reader.countProblem() << "\n";
     }
     exitCode = 0;
     return true;

@@ -99,7 +99,9 @@ template <class Run> int withGame(const Options& opts, CliPrompter& prompter, Ru
     return ok ? 0 : 1;
 }
 
-int exportCommand(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdExport(const Options& opts, CliPrompter& prompter)
 {
     ExportOptions o;
     const std::string format = opts.value("format").value_or("text");
@@ -139,7 +141,7 @@ int exportCommand(const Options& opts, CliPrompter& prompter)
     return withGame(opts, prompter, [&](Game& game) { return runExport(game, prompter, {}, o); });
 }
 
-int importCommand(const Options& opts, CliPrompter& prompter)
+int cmdImport(const Options& opts, CliPrompter& prompter)
 {
     ImportOptions o;
     if (!parseKinds(opts, false, true, o.kinds))
@@ -167,7 +169,7 @@ int importCommand(const Options& opts, CliPrompter& prompter)
     });
 }
 
-int deleteCommand(const Options& opts, CliPrompter& prompter)
+int cmdDelete(const Options& opts, CliPrompter& prompter)
 {
     DeleteOptions o;
     if (!parseKinds(opts, true, false, o.kinds))
@@ -203,28 +205,5 @@ int deleteCommand(const Options& opts, CliPrompter& prompter)
     o.ranges.fill(range);
     return withGame(opts, prompter, [&](Game& game) { return runDelete(game, prompter, {}, o); });
 }
-
-const bool registered = [] {
-    const std::string gameOptions = " [--settings FILE] [--game DIR] [--call-letters XX] [--yes]";
-    registerCommand(
-        {"export", exportCommand,
-         "export [--kinds LIST|all] [--format text|sqlite] [--folder DIR] [--range KIND:FROM-TO,...] "
-         "[--rooms-map M]" +
-             gameOptions,
-         0, gameValueOptions({"kinds", "format", "folder", "range", "rooms-map"}), gameFlags()});
-    registerCommand({"import", importCommand,
-                     "import [--kinds LIST|all] [--folder DIR] [--existing skip|update] "
-                     "[--log all|errors-and-skips|errors]" +
-                         gameOptions,
-                     0, gameValueOptions({"kinds", "folder", "existing", "log"}), gameFlags()});
-    std::vector<std::string> deleteFlags = gameFlags();
-    deleteFlags.push_back("all");
-    registerCommand({"delete", deleteCommand,
-                     "delete --kinds LIST (--all | --from N --to M) [--map M]" + gameOptions, 0,
-                     gameValueOptions({"kinds", "from", "to", "map"}), deleteFlags});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

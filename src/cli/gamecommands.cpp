@@ -55,7 +55,9 @@ std::string jsonString(const std::string& utf8)
     return out + "\"";
 }
 
-int demo(const Options& opts, CliPrompter&)
+} // namespace
+
+int cmdDemo(const Options& opts, CliPrompter&)
 {
     DemoOptions o;
     const std::string scale = opts.value("scale").value_or("full");
@@ -63,8 +65,10 @@ int demo(const Options& opts, CliPrompter&)
         o.scale = DemoScale::Small;
     else if (scale == "full")
         o.scale = DemoScale::Full;
+    else if (scale == "huge")
+        o.scale = DemoScale::Huge;
     else {
-        std::cerr << "gvt-cli: --scale is small or full\n";
+        std::cerr << "gvt-cli: --scale is small, full or huge\n";
         return 2;
     }
     if (auto seed = opts.value("seed")) {
@@ -78,6 +82,7 @@ int demo(const Options& opts, CliPrompter&)
     if (auto letters = opts.value("call-letters"))
         o.callLetters = *letters;
     o.replaceExisting = opts.flag("replace");
+    o.legacyBytes = opts.flag("legacy-bytes");
     const std::filesystem::path dir = opts.positional[0];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -90,11 +95,15 @@ int demo(const Options& opts, CliPrompter&)
     return 0;
 }
 
+namespace {
+
 // Reads every game file through and reports each problem on a line of its
 // own; writes nothing, not even the settings file.
 int deepCheck(const Options& opts)
 {
     auto settings = settingsFor(opts);
+    if (!settings)
+        return 1;
     const std::vector<std::string> problems = deepCheckGame(*settings);
     for (const std::string& line : problems)
         std::cout << line << "\n";
@@ -105,7 +114,9 @@ int deepCheck(const Options& opts)
     return problems.empty() ? 0 : 1;
 }
 
-int check(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdCheck(const Options& opts, CliPrompter& prompter)
 {
     if (opts.flag("references"))
         return referenceCheck(opts, prompter);
@@ -132,6 +143,9 @@ int check(const Options& opts, CliPrompter& prompter)
             FileInfo info;
             if (game.recordManager().fileInfo(f.pos, info) == status::Ok)
                 count = info.recordCount;
+            // Open, but converted with records missing.
+            if (!game.openProblem(id).empty())
+                ++failed;
         } else {
             ++failed;
         }
@@ -151,7 +165,17 @@ int check(const Options& opts, CliPrompter& prompter)
     return failed ? 1 : 0;
 }
 
-int dump(const Options& opts, CliPrompter& prompter)
+namespace {
+
+// A player's password to delete the character: never printed.
+bool isSecretField(RecordKind kind, const std::string& name)
+{
+    return kind == RecordKind::User && name == "Suicide Pass";
+}
+
+} // namespace
+
+int cmdDump(const Options& opts, CliPrompter& prompter)
 {
     if (!kindFromDumpName(opts.positional[0])) {
         std::cerr
@@ -187,7 +211,7 @@ int dump(const Options& opts, CliPrompter& prompter)
         first = false;
         bool firstField = true;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].name.empty())
+            if (fields[i].name.empty() || isSecretField(kind, fields[i].name))
                 continue;
             out += firstField ? "" : ", ";
             firstField = false;
@@ -214,7 +238,7 @@ int dump(const Options& opts, CliPrompter& prompter)
     return 0;
 }
 
-int stat(const Options& opts, CliPrompter&)
+int cmdStat(const Options& opts, CliPrompter&)
 {
     if (int code = 0; statLegacyFile(opts, code))
         return code;
@@ -260,26 +284,5 @@ int stat(const Options& opts, CliPrompter&)
     }
     return 0;
 }
-
-const bool registered = [] {
-    registerCommand({"demo",
-                     demo,
-                     "demo DIR [--scale small|full] [--seed N] [--call-letters XX] [--replace]",
-                     1,
-                     {"scale", "seed", "call-letters"},
-                     {"replace"}});
-    std::vector<std::string> checkFlags = gameFlags();
-    checkFlags.insert(checkFlags.end(), {"deep", "references", "json"});
-    registerCommand({"check", check,
-                     "check [--deep | --references [--kinds LIST] [--json]] [--settings FILE] [--game DIR] "
-                     "[--call-letters XX]",
-                     0, gameValueOptions({"kinds"}), std::move(checkFlags)});
-    registerCommand({"dump", dump, "dump KIND [--settings FILE] [--game DIR] [--call-letters XX]", 1,
-                     gameValueOptions(), gameFlags()});
-    registerCommand({"stat", stat, "stat FILE [--json]", 1, {}, {"json"}});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

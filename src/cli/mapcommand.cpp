@@ -78,7 +78,9 @@ std::string mapJson(const MapGrid& grid, std::int32_t map, std::int32_t room)
     return out;
 }
 
-int mapCommand(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdMap(const Options& opts, CliPrompter& prompter)
 {
     const auto map = roomNumber(opts.positional[0]);
     const auto room = roomNumber(opts.positional[1]);
@@ -126,18 +128,5 @@ int mapCommand(const Options& opts, CliPrompter& prompter)
     std::cout << mapJson(grid, *map, *room);
     return 0;
 }
-
-const bool registered = [] {
-    std::vector<std::string> flags = gameFlags();
-    for (const char* f : {"small", "follow-map-changes", "no-colors", "json"})
-        flags.emplace_back(f);
-    registerCommand({"map", mapCommand,
-                     "map MAP ROOM [--small] [--follow-map-changes] [--no-colors] (--json | --png FILE) "
-                     "[--settings FILE] [--game DIR] [--call-letters XX]",
-                     2, gameValueOptions({"png"}), std::move(flags)});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

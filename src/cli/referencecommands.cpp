@@ -55,7 +55,9 @@ std::string plural(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-int diff(const Options& opts, CliPrompter&)
+} // namespace
+
+int cmdDiff(const Options& opts, CliPrompter&)
 {
     std::vector<FileId> kinds;
     if (!kindsFrom(opts, kinds))
@@ -97,18 +99,6 @@ int diff(const Options& opts, CliPrompter&)
               << "\n";
     return result.empty() ? 0 : 1;
 }
-
-const bool registered = [] {
-    registerCommand({"diff",
-                     diff,
-                     "diff DIR_A DIR_B [--kinds LIST] [--json] [--call-letters XX]",
-                     2,
-                     {"kinds", "call-letters"},
-                     {"json"}});
-    return true;
-}();
-
-} // namespace
 
 int referenceCheck(const Options& opts, CliPrompter& prompter)
 {

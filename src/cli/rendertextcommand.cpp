@@ -16,6 +16,9 @@
 #include <QImage>
 #endif
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,15 +26,16 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace gvt::cli {
 
 namespace {
 
 // An ANSI screen of the game is a few kilobytes; more is not a screen.
-constexpr std::streamoff MaxFileBytes = 16 * 1024 * 1024;
-
-const char* const Usage = "render-text (--textblock N [--part P] | --file FILE) (--json | --png FILE) "
-                          "[--settings FILE] [--game DIR] [--call-letters XX]";
+constexpr off_t MaxFileBytes = 16 * 1024 * 1024;
 
 std::string rgbJson(Rgb c)
 {
@@ -67,23 +71,47 @@ std::string screenJson(const AnsiScreen& s)
     return out;
 }
 
+// Reads at most the cap and one byte more, from a regular file only: a
+// device never ends and a pipe may never answer.
 std::optional<std::string> readAnsiFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "gvt-cli: " << path << " could not be read\n";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        std::cerr << "gvt-cli: " << path << " could not be read: " << std::strerror(errno) << "\n";
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size > MaxFileBytes) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::cerr << "gvt-cli: " << path << " is not a regular file\n";
+        return std::nullopt;
+    }
+    std::string all;
+    all.resize(static_cast<std::size_t>(std::min<off_t>(st.st_size, MaxFileBytes) + 1));
+    std::size_t got = 0;
+    while (got < all.size()) {
+        const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            std::cerr << "gvt-cli: " << path << " could not be read: " << std::strerror(errno) << "\n";
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+        if (got == all.size() && got <= static_cast<std::size_t>(MaxFileBytes))
+            all.resize(std::min<std::size_t>(got * 2, MaxFileBytes + 1));
+    }
+    if (got > static_cast<std::size_t>(MaxFileBytes)) {
         std::cerr << "gvt-cli: " << path << " is larger than 16 MB; an ANSI screen is far smaller\n";
         return std::nullopt;
     }
-    in.seekg(0);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    all.resize(got);
+    return all;
 }
 
 std::optional<std::string> readTextblock(const Options& opts, CliPrompter& prompter, long long number,
@@ -138,14 +166,16 @@ int writePng(const AnsiScreen& screen, const std::string& path)
 #endif
 }
 
-int renderText(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdRenderText(const Options& opts, CliPrompter& prompter)
 {
     const auto block = opts.value("textblock");
     const auto file = opts.value("file");
     const auto png = opts.value("png");
     const bool json = opts.flag("json");
     if (block.has_value() == file.has_value() || json == png.has_value() || (file && opts.value("part"))) {
-        std::cerr << "usage: gvt-cli " << Usage << "\n";
+        std::cerr << "usage: gvt-cli " << findCommand("render-text")->usage << "\n";
         return 2;
     }
     std::optional<std::string> text;
@@ -170,17 +200,5 @@ int renderText(const Options& opts, CliPrompter& prompter)
     }
     return writePng(screen, *png);
 }
-
-const bool registered = [] {
-    registerCommand(
-        {"render-text", renderText, Usage, 0, gameValueOptions({"textblock", "part", "file", "png"}), [] {
-             auto f = gameFlags();
-             f.emplace_back("json");
-             return f;
-         }()});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

@@ -51,19 +51,21 @@ std::optional<std::string> numberOption(const Options& opts, const std::string& 
     return std::nullopt;
 }
 
-int noLimitedItems(const Options& opts, CliPrompter& prompter)
+} // namespace
+
+int cmdNoLimitedItems(const Options& opts, CliPrompter& prompter)
 {
     return runTool(opts, prompter, runNoLimitedItems, {});
 }
 
-int noLevelRestrictions(const Options& opts, CliPrompter& prompter)
+int cmdNoLevelRestrictions(const Options& opts, CliPrompter& prompter)
 {
     return runTool(opts, prompter, runNoLevelRestrictions, {});
 }
 
 const char* const TimesRange = "from 2 to 20";
 
-int divideExp(const Options& opts, CliPrompter& prompter)
+int cmdDivideExp(const Options& opts, CliPrompter& prompter)
 {
     const auto by = numberOption(opts, "by", 2, 20, TimesRange);
     if (!by)
@@ -71,7 +73,7 @@ int divideExp(const Options& opts, CliPrompter& prompter)
     return runTool(opts, prompter, runDivideAllExp, {*by});
 }
 
-int multiplyExp(const Options& opts, CliPrompter& prompter)
+int cmdMultiplyExp(const Options& opts, CliPrompter& prompter)
 {
     const auto by = numberOption(opts, "by", 2, 20, TimesRange);
     if (!by)
@@ -87,33 +89,14 @@ int multiplyExp(const Options& opts, CliPrompter& prompter)
     return runTool(opts, prompter, runMultiplyAllExp, {*by, cap});
 }
 
-int resetKillTimes(const Options& opts, CliPrompter& prompter)
+int cmdResetKillTimes(const Options& opts, CliPrompter& prompter)
 {
     return runTool(opts, prompter, runResetLastKilledTimes, {});
 }
 
-int compileUpdate(const Options& opts, CliPrompter& prompter)
+int cmdCompileUpdate(const Options& opts, CliPrompter& prompter)
 {
     return runTool(opts, prompter, compileUpdateFile, {});
 }
-
-const bool registered = [] {
-    const std::string gameOptions = " [--settings FILE] [--game DIR] [--call-letters XX] [--yes]";
-    registerCommand({"no-limited-items", noLimitedItems, "no-limited-items" + gameOptions, 0,
-                     gameValueOptions(), gameFlags()});
-    registerCommand({"no-level-restrictions", noLevelRestrictions, "no-level-restrictions" + gameOptions, 0,
-                     gameValueOptions(), gameFlags()});
-    registerCommand({"divide-exp", divideExp, "divide-exp --by N" + gameOptions, 0, gameValueOptions({"by"}),
-                     gameFlags()});
-    registerCommand({"multiply-exp", multiplyExp, "multiply-exp --by N [--cap C]" + gameOptions, 0,
-                     gameValueOptions({"by", "cap"}), gameFlags()});
-    registerCommand({"reset-kill-times", resetKillTimes, "reset-kill-times" + gameOptions, 0,
-                     gameValueOptions(), gameFlags()});
-    registerCommand({"compile-update", compileUpdate, "compile-update" + gameOptions, 0, gameValueOptions(),
-                     gameFlags()});
-    return true;
-}();
-
-} // namespace
 
 } // namespace gvt::cli

@@ -128,15 +128,17 @@ TEST_F(CliConvert, SkippedRecordsAndNotesAreListedWithWhy)
     std::copy(s.records[2].begin() + 16, s.records[2].begin() + 20, s.records[6].begin() + 16);
     const fs::path dat = writeDat("WCCSKIP.DAT", test::writeLegacyDat(s));
     const CliRun r = cli({"convert", dat.string()});
-    EXPECT_EQ(r.status, 0) << r.err;
+    // Records missing against the header's count fail the run, which says so.
+    EXPECT_EQ(r.status, 1) << r.err;
     char where[16];
     std::snprintf(where, sizeof where, "0x%X", 3 * 1024 + 6 + 6 * RecLen);
     EXPECT_EQ(r.out, dat.string() +
                          " -> WCCSKIP.DB: version 5, record length 40, 3 keys, 9 records converted, 1 "
                          "skipped\n" +
-                         Keys + "  record 7 (at " + where +
-                         "): its key 1 repeats an earlier record's; skipped\n"
-                         "  note: the file claims 14 records and holds 10\n");
+                         Keys + "  record 7 (at " + where + "): its key 1 repeats an earlier record's; skipped\n");
+    EXPECT_EQ(r.err, "gvt-cli: " + dat.string() +
+                         ": its header counts 14 records, and 10 were found; records may be missing from "
+                         "WCCSKIP.DB\n");
 }
 
 TEST_F(CliConvert, AFolderConvertsItsLegacyFilesInNameOrderAndNeverReplacesAGameFile)

@@ -56,9 +56,10 @@ TEST(AnsiScreen, SequencesDrawTheNextCharacterWhereAndHowThePreviewShows)
         {"0 counts as 1", "ab" + ESC + "[0Dx", {1, 0, 'x', green}},
         {"B stops at row 24", ESC + "[40Bx", {0, 24, 'x', green}},
         {"A stops at row 0", "\n\n" + ESC + "[9Ax", {0, 0, 'x', green}},
-        {"A from below the screen comes back onto it",
-         std::string(30, '\n') + ESC + "[Ax",
-         {0, 23, 'x', green}},
+        // From below the screen every move goes first and then stops at the edge.
+        {"A from below the screen stops at row 24", std::string(30, '\n') + ESC + "[Ax", {0, 24, 'x', green}},
+        {"ESC M from below the screen as A", std::string(30, '\n') + ESC + "Mx", {0, 24, 'x', green}},
+        {"10A from row 30 reaches row 20", std::string(30, '\n') + ESC + "[10Ax", {0, 20, 'x', green}},
         {"ESC D stops at row 24", std::string(30, '\n') + ESC + "Dx", {0, 24, 'x', green}},
         {"ESC M stops at row 0", ESC + "Mx", {0, 0, 'x', green}},
         {"ESC E next line", "ab" + ESC + "Ex", {0, 1, 'x', green}},
@@ -164,7 +165,7 @@ TEST(AnsiScreen, RowsBelowTheScreenAreKeptUpToTheLimit)
     s.processChar('\x1b');
     s.processChar('[');
     s.processChar('A');
-    EXPECT_EQ(s.cursorY(), 23);
+    EXPECT_EQ(s.cursorY(), 24); // moved up one, then stopped at the last row
 }
 
 TEST(AnsiScreen, TypingAndClicking)

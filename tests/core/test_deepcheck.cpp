@@ -87,6 +87,15 @@ TEST(DeepCheck, FindsEachDamageOnACopyOfTheDemoWorldAndNothingOnTheIntactOne)
          "alternate collating sequence of 100 bytes instead of 256"},
         {"variable-length flag", "WCCRACE2.DB", "UPDATE metadata_t SET variable_length_records = 1",
          "the file is marked as holding variable-length records; game files hold fixed-length ones"},
+        {"records longer than the editor reads", "WCCMSG2.DB", "UPDATE metadata_t SET record_length = 300",
+         "record length 300 is longer than the 256 bytes the editor reads of a Message record, so no record "
+         "could be read"},
+        {"key 0 with a segment of another length", "WCCMP002.DB",
+         "UPDATE keys_t SET length = 3, data_type = 14 WHERE segment = 1",
+         "key 0 (offset 0, length 4, number; offset 4, length 3, number) is not the Room file's key 0 (offset 0, "
+         "length 4, number; offset 4, length 4, number)"},
+        {"key 0 ordering as text", "WCCITEM2.DB", "UPDATE keys_t SET data_type = 0",
+         "key 0 (offset 0, length 4, text) is not the Item file's key 0 (offset 0, length 4, number)"},
         {"key column against the record", "WCCCLAS2.DB",
          "DROP TRIGGER IF EXISTS non_modifiable; UPDATE data_t SET key_0 = 99 WHERE id = 1",
          "record at position 1: key 0 column holds 99 but the record gives *"},

@@ -1,4 +1,8 @@
+#include "core/base/codecs.h"
+#include "core/demo/demolegacybytes.h"
 #include "core/demo/demoworld.h"
+#include "core/game/gamecheck.h"
+#include "core/records/textblockcodec.h"
 #include "core/game/datfile.h"
 #include "core/records/workingrecord.h"
 #include "core/storage/recordmanager.h"
@@ -78,10 +82,11 @@ std::string cut(const std::string& text)
 // A written world and its records, each file read once.
 class World {
   public:
-    explicit World(DemoScale scale) : m_scale(scale)
+    explicit World(DemoScale scale, bool legacyBytes = false) : m_scale(scale)
     {
         DemoOptions options;
         options.scale = scale;
+        options.legacyBytes = legacyBytes;
         m_written = writeDemoWorld(m_dir.path(), options, &m_error);
     }
     bool written() const { return m_written; }
@@ -404,6 +409,108 @@ TEST(DemoWorld, SameSeedGivesTheSameBytesAndAnotherSeedOthers)
         EXPECT_FALSE(bytes.empty()) << fileDef(id).suffix;
         EXPECT_TRUE(bytes == storedBytes(same.path(), id)) << fileDef(id).suffix;
         EXPECT_FALSE(bytes == storedBytes(other.path(), id)) << fileDef(id).suffix;
+    }
+}
+
+// The legacy-bytes world is the plain one with a real game's bytes where no
+// shown value lies, and values no list names in every choice field.
+TEST(DemoWorld, LegacyBytesKeepEveryShownValueAndRoughenTheRest)
+{
+    World plain(DemoScale::Small), rough(DemoScale::Small, true);
+    ASSERT_TRUE(plain.written()) << plain.error();
+    ASSERT_TRUE(rough.written()) << rough.error();
+    EXPECT_EQ(deepCheckGame(rough.folder().string() + "/", "cc"), std::vector<std::string>{});
+
+    int nulTails = 0, spaceTails = 0, junkTails = 0, junkUnnamed = 0;
+    bool environment = false;
+    for (int f = 0; f < FileCount; ++f) {
+        const auto id = static_cast<FileId>(f);
+        const RecordKind kind = fileDef(id).record;
+        const RecordLayout& layout = layoutOf(kind);
+        const auto& a = plain.rows(id);
+        const auto& b = rough.rows(id);
+        ASSERT_EQ(a.size(), b.size()) << fileDef(id).suffix;
+        const auto listed = demoListedFields(kind);
+        const auto dated = demoDateTimeFields(kind);
+        auto among = [](const std::vector<std::string>& v, const std::string& n) {
+            return std::find(v.begin(), v.end(), n) != v.end();
+        };
+        std::map<std::string, std::set<std::int32_t>> plainValues, roughValues;
+        for (std::size_t r = 0; r < a.size(); ++r) {
+            for (std::size_t i = 0; i < layout.fields().size(); ++i) {
+                const FieldDef& fd = layout.fields()[i];
+                const int fi = static_cast<int>(i);
+                const std::string where = std::string(fileDef(id).suffix) + " row " + std::to_string(r) + " " + fd.name;
+                if (fd.name.empty()) {
+                    const auto from = static_cast<std::ptrdiff_t>(fd.offset);
+                    const auto to = from + fd.packing.length;
+                    const std::string was(a[r].bytes().begin() + from, a[r].bytes().begin() + to);
+                    const std::string is(b[r].bytes().begin() + from, b[r].bytes().begin() + to);
+                    junkUnnamed += was != is;
+                    environment |= is.find("COMSPEC=C:\\COMMAND.COM") != std::string::npos;
+                    continue;
+                }
+                if (among(listed, fd.name) || among(dated, fd.name)) {
+                    plainValues[fd.name].insert(a[r].integer(fi));
+                    roughValues[fd.name].insert(b[r].integer(fi));
+                    continue;
+                }
+                if (fd.packing.kind != FieldKind::Text) {
+                    EXPECT_EQ(a[r].integer(fi), b[r].integer(fi)) << where;
+                    continue;
+                }
+                const std::string was = a[r].text(fi), is = b[r].text(fi);
+                if (kind == RecordKind::Textblock && fd.name == "Data") {
+                    EXPECT_EQ(decodeTextblock(was), decodeTextblock(is)) << where;
+                    continue;
+                }
+                EXPECT_EQ(cut(was), cut(is)) << where;
+                const std::size_t nul = is.find('\0');
+                if (nul == std::string::npos || nul + 1 >= is.size())
+                    continue;
+                const std::string tail = is.substr(nul + 1);
+                if (tail.find_first_not_of('\0') == std::string::npos)
+                    ++nulTails;
+                else if (tail.find_first_not_of(' ') == std::string::npos)
+                    ++spaceTails;
+                else
+                    ++junkTails;
+            }
+        }
+        // Every listed field holds, somewhere, a value the plain world never holds there.
+        for (const auto& name : listed) {
+            const auto& seen = plainValues[name];
+            EXPECT_TRUE(std::any_of(roughValues[name].begin(), roughValues[name].end(),
+                                    [&](std::int32_t v) { return !seen.count(v); }))
+                << fileDef(id).suffix << " " << name;
+        }
+    }
+    EXPECT_GT(nulTails, 0);
+    EXPECT_GT(spaceTails, 0);
+    EXPECT_GT(junkTails, 0);
+    EXPECT_GT(junkUnnamed, 0);
+    EXPECT_TRUE(environment);
+
+    // Dates and times whose parts do not fit.
+    std::set<std::string> dates, times;
+    for (const auto& m : rough.rows(FileId::Monster)) {
+        dates.insert(packedDateRead(static_cast<std::uint16_t>(m.integer("Date Killed"))));
+        times.insert(packedTimeRead(static_cast<std::uint16_t>(m.integer("Time Killed"))));
+    }
+    for (const char* d : {"00/12/1996", "13/03/1997", "04/00/1994"})
+        EXPECT_TRUE(dates.count(d)) << d;
+    for (const char* t : {"13:05:60", "02:44:62", "25:10:08"})
+        EXPECT_TRUE(times.count(t)) << t;
+
+    // The same seed gives the same bytes again.
+    test::TempDir again;
+    DemoOptions options;
+    options.legacyBytes = true;
+    std::string error;
+    ASSERT_TRUE(writeDemoWorld(again.path(), options, &error)) << error;
+    for (int f = 0; f < FileCount; ++f) {
+        const auto id = static_cast<FileId>(f);
+        EXPECT_TRUE(storedBytes(again.path(), id) == storedBytes(rough.folder(), id)) << fileDef(id).suffix;
     }
 }
 

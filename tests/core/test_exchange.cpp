@@ -7,14 +7,19 @@
 #include "core/exchange/exchangedatabase.h"
 #include "core/exchange/exporter.h"
 #include "core/exchange/importer.h"
+#include "core/exchange/replacementfile.h"
 #include "core/storage/status.h"
 #include "toolfixture.h"
 
 #include <sqlite3.h>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace gvt::test {
@@ -78,26 +83,59 @@ std::string storedRows(const std::string& gamePath)
     return out;
 }
 
-// A read transaction on a game file from another connection: its writer
-// cannot commit while this lives.
-class ReaderHolding {
+// A transaction on a game file from another connection, as another program
+// holds it, until released: a read (its writer cannot commit meanwhile) or
+// a write (nobody else may start one).
+enum class Hold { Read, Write };
+class Holding {
   public:
-    explicit ReaderHolding(const std::string& gamePath)
+    Holding(const std::string& gamePath, Hold hold)
     {
         sqlite3_open(RecordManager::storagePath(gamePath).c_str(), &m_db);
-        sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM data_t", nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(m_db, hold == Hold::Read ? "BEGIN; SELECT count(*) FROM data_t" : "BEGIN IMMEDIATE",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
-    ~ReaderHolding()
+    ~Holding()
     {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(m_db);
     }
-    ReaderHolding(const ReaderHolding&) = delete;
-    ReaderHolding& operator=(const ReaderHolding&) = delete;
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
 
   private:
     sqlite3* m_db = nullptr;
 };
+
+// Writes of exchange files fail as on a full disk once `budget` bytes went.
+class FullDisk {
+  public:
+    explicit FullDisk(std::size_t budget)
+    {
+        s_left = budget;
+        ReplacementFile::setWriteCallForTesting([](int fd, const void* data, std::size_t size) -> ssize_t {
+            if (s_left == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const std::size_t n = std::min(size, s_left);
+            s_left -= n;
+            return ::write(fd, data, n);
+        });
+    }
+    ~FullDisk() { ReplacementFile::setWriteCallForTesting(nullptr); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    static inline std::size_t s_left = 0;
+};
+
+std::filesystem::perms modeOf(const std::filesystem::path& p)
+{
+    return std::filesystem::status(p).permissions();
+}
 
 class Exchange : public ToolFixture {
   protected:
@@ -493,14 +531,17 @@ TEST_F(Exchange, AFailureHalfWayKeepsTheOldFilesAndLeavesNoTemporaryOne)
     writeFile(out / "GVT-Items.txt", "old items");
     writeFile(out / "GVT-Spells.txt", "old spells");
     writeFile(out / ExchangeDatabaseName, "old database");
-    for (ExportFormat format : {ExportFormat::Text, ExportFormat::Database}) {
-        xhooks.afterRecord = [](ExchangeKind k, long long n) {
-            if (k == K::Items && n == 3)
-                throw RuntimeError(57);
+    // Items are written before spells: a failure in either replaces neither.
+    for (auto [format, failing] : {std::pair{ExportFormat::Text, K::Items}, {ExportFormat::Text, K::Spells},
+                                   {ExportFormat::Database, K::Items}, {ExportFormat::Database, K::Spells}}) {
+        SCOPED_TRACE(exchangeInfo(failing).word);
+        xhooks.afterRecord = [failing = failing](ExchangeKind k, long long n) {
+            if (k == failing && n == 1)
+                throw RuntimeError(57, "the reason");
         };
         prompter.clear();
         EXPECT_FALSE(runExport(*game, prompter, xhooks, exportOf({K::Items, K::Spells}, format)));
-        EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 57"});
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 57\r\n\r\nthe reason"});
         EXPECT_EQ(readFile(out / "GVT-Items.txt"), "old items");
         EXPECT_EQ(readFile(out / "GVT-Spells.txt"), "old spells");
         EXPECT_EQ(readFile(out / ExchangeDatabaseName), "old database");
@@ -614,11 +655,14 @@ TEST_F(Exchange, AMissingDatabaseEndsTheRunWithTheStartOfTheLog)
 {
     prompter.answerYes();
     EXPECT_FALSE(runImport(*game, prompter, xhooks, importOf({K::Items})));
-    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 3024"});
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 3024\r\n\r\n" +
+                                                            (out / ExchangeDatabaseName).string() +
+                                                            ", table \"Items\", no such file"});
     auto l = lines(readFile(out / ImportLogName));
-    ASSERT_EQ(l.size(), 2u);
+    ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].rfind("Import job started ", 0), 0u);
     EXPECT_EQ(l[1], "");
+    EXPECT_EQ(l[2], "Items -- Error: 3024 -- no such file");
     EXPECT_EQ(hookCalls.back(), "on");
 }
 
@@ -672,20 +716,34 @@ TEST_F(Exchange, ActionsAndTextblocksAreLoggedByTheirOwnKeys)
                                                    "Textblock #10, Part 2 -- Skipped, existing record."}));
 }
 
-TEST_F(Exchange, ADamagedDatabaseIsARunTimeError)
+// Every error of a damaged database names the file, the table, the row and
+// the column with the error's text, in the message and in the log.
+TEST_F(Exchange, ADamagedDatabaseIsARunTimeErrorThatSaysWhereAndWhy)
 {
     item(1, "Sword");
+    item(2, "Shield");
     ASSERT_TRUE(runExport(*game, prompter, xhooks, exportOf({K::Items}, ExportFormat::Database)));
+    const std::string where = (out / ExchangeDatabaseName).string() + ", table \"Items\"";
     struct Case {
         const char* sql;
-        std::string message;
+        std::string error, detail, logLine;
     };
     const Case cases[] = {
-        {"ALTER TABLE Items DROP COLUMN \"Weight\"", "Error: 3265"},
-        {"UPDATE Items SET \"Weight\"=70000", "Error 6, Overflow -- One of your values is too large"},
-        {"UPDATE Items SET \"Weight\"='heavy'",
-         "Error 13, Type mismatch -- One of your values was probably not entered"},
-        {"DROP TABLE Items", "Error: 3078"},
+        {"ALTER TABLE Items DROP COLUMN \"Weight\"", "Error: 3265", "no such column: Weight",
+         "Items -- Error: 3265 -- no such column: Weight"},
+        {"UPDATE Items SET \"Weight\"=70000 WHERE Number=2", "Error 6, Overflow -- One of your values is too large",
+         "Item #2, column \"Weight\", the value 70000 does not fit the field",
+         "Item #2 -- Error 6, Overflow -- One of your values is too large -- column \"Weight\", the value 70000 "
+         "does not fit the field"},
+        {"UPDATE Items SET \"Weight\"='heavy' WHERE Number=2",
+         "Error 13, Type mismatch -- One of your values was probably not entered", "Item #2, column \"Weight\"",
+         "Item #2 -- Error 13, Type mismatch -- One of your values was probably not entered -- column "
+         "\"Weight\""},
+        {"UPDATE Items SET Number='two' WHERE Number=2",
+         "Error 13, Type mismatch -- One of your values was probably not entered", "row 2, column \"Number\"",
+         "Items -- Error 13, Type mismatch -- One of your values was probably not entered -- column "
+         "\"Number\""},
+        {"DROP TABLE Items", "Error: 3078", "no such table", "Items -- Error: 3078 -- no such table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -696,7 +754,10 @@ TEST_F(Exchange, ADamagedDatabaseIsARunTimeError)
         prompter.clear();
         prompter.answerYes();
         EXPECT_FALSE(runImport(*game, prompter, xhooks, importOf({K::Items}, ExistingRecords::Update)));
-        EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.error + "\r\n\r\n" + where + ", " + c.detail});
+        const auto log = lines(readFile(out / ImportLogName));
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), c.logLine);
         std::filesystem::remove(out / ExchangeDatabaseName);
         runExport(*game, prompter, xhooks, exportOf({K::Items}, ExportFormat::Database));
     }
@@ -704,7 +765,8 @@ TEST_F(Exchange, ADamagedDatabaseIsARunTimeError)
     prompter.clear();
     prompter.answerYes();
     EXPECT_FALSE(runImport(*game, prompter, xhooks, importOf({K::Items})));
-    EXPECT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 3343\r\n\r\n" + where +
+                                                            ", file is not a database"});
 }
 
 TEST(ExchangeRoundTrip, EveryKindComesBackByteForByte)
@@ -756,10 +818,10 @@ TEST_F(Exchange, WritesThatCannotBeCommittedAreReportedAndKeepNothing)
     }
     const std::string before = storedRows(path(FileId::Item));
     game->recordManager().setBusyTimeout(20);
-    std::unique_ptr<ReaderHolding> reader;
+    std::unique_ptr<Holding> reader;
     xhooks.afterRecord = [&](ExchangeKind, long long) {
         if (!reader)
-            reader = std::make_unique<ReaderHolding>(path(FileId::Item));
+            reader = std::make_unique<Holding>(path(FileId::Item), Hold::Read);
     };
 
     prompter.answerYes();
@@ -777,8 +839,8 @@ TEST_F(Exchange, WritesThatCannotBeCommittedAreReportedAndKeepNothing)
     prompter.answerYes();
     EXPECT_FALSE(runDelete(*game, prompter, xhooks, o));
     EXPECT_EQ(prompter.messages(),
-              std::vector<std::string>{"Deletion Complete.\r\nItems: no record was deleted, Error: " +
-                                       statusText(85)});
+              std::vector<std::string>{"Deletion Complete.\r\nItems: no record was deleted, " +
+                                       game->file(FileId::Item).path + ": " + statusText(85)});
     reader.reset();
     EXPECT_EQ(storedRows(path(FileId::Item)), before);
 
@@ -848,7 +910,8 @@ TEST_F(Exchange, ADeleterRangeOutsideTheKeyIsARunTimeError)
     prompter.answerYes();
     EXPECT_FALSE(runDelete(*game, prompter, xhooks, o));
     EXPECT_EQ(prompter.messages(),
-              std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
+              std::vector<std::string>{"Error 6, Overflow -- One of your values is too large\r\n\r\n"
+                                       "Spells: the number 40000 is outside the key's -32768 to 32767"});
     EXPECT_EQ(count(FileId::Spell), 1);
     EXPECT_EQ(hookCalls.back(), "on");
 }
@@ -888,6 +951,272 @@ TEST_F(Exchange, NoToTheDeleteQuestionDeletesNothing)
     EXPECT_FALSE(runDelete(*game, prompter, xhooks, o));
     EXPECT_EQ(count(FileId::Item), 1);
     EXPECT_EQ(prompter.shown.front().title, "Confirm Deletion");
+}
+
+// ---- all or nothing under another program's lock ----
+
+// A kind whose file another program is writing waits a while, then fails
+// whole: nothing of it is written, even once the other program lets go.
+TEST_F(Exchange, AKindWhoseFileIsHeldElsewhereFailsWholeAndNamesTheFile)
+{
+    for (int n = 1; n <= 3; ++n)
+        item(n, "Sword");
+    ASSERT_TRUE(runExport(*game, prompter, xhooks, exportOf({K::Items}, ExportFormat::Database)));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((out / ExchangeDatabaseName).c_str(), &db);
+        sqlite3_exec(db, "UPDATE Items SET Name='Club'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string before = storedRows(path(FileId::Item));
+    const std::string file = game->file(FileId::Item).path;
+    auto holder = std::make_unique<Holding>(path(FileId::Item), Hold::Write);
+    // The other program lets go after the first row a run reaches.
+    xhooks.afterRecord = [&](ExchangeKind, long long) { holder.reset(); };
+
+    prompter.answerYes();
+    EXPECT_FALSE(runImport(*game, prompter, xhooks, importOf({K::Items}, ExistingRecords::Update)));
+    EXPECT_EQ(logBody(), std::vector<std::string>{"Items -- Error 85 starting to write " + file + ": " +
+                                                  statusText(85) + "; nothing of Items was imported."});
+    EXPECT_EQ(storedRows(path(FileId::Item)), before);
+
+    DeleteOptions o;
+    put(o.kinds, K::Items);
+    prompter.clear();
+    prompter.answerYes();
+    EXPECT_FALSE(runDelete(*game, prompter, xhooks, o));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Deletion Complete.\r\nItems: no record was deleted, " +
+                                                            file + ": " + statusText(85)});
+    EXPECT_EQ(storedRows(path(FileId::Item)), before);
+    EXPECT_EQ(count(FileId::Item), 3);
+}
+
+// ---- textblock ranges ----
+
+// The key of textblocks runs part first: a range takes the parts of its
+// blocks, whether it looks each number up or walks the file.
+TEST_F(Exchange, ATextblockRangeExportsThePartsOfItsBlocks)
+{
+    for (int n : {9, 10, 20, 21})
+        for (int part : {0, 1, 2, 11})
+            textblock(n, part);
+    struct Case {
+        std::int64_t from, to;
+        std::vector<std::string> rows;
+    };
+    // 16 records: a range of one block is looked up, a wider one walked.
+    const Case cases[] = {
+        {10, 20, {"10:0", "10:1", "10:2", "20:0", "20:1", "20:2"}},
+        {10, 10, {"10:0", "10:1", "10:2"}},
+        {20, 2147483647, {"20:0", "20:1", "20:2", "21:0", "21:1", "21:2"}},
+        {20, 10, {}},
+    };
+    for (ExportFormat format : {ExportFormat::Text, ExportFormat::Database}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+            auto o = exportOf({K::Textblocks}, format);
+            rangeOf(o.ranges, K::Textblocks) = {false, c.from, c.to};
+            ASSERT_TRUE(runExport(*game, prompter, xhooks, o));
+            std::vector<std::string> got;
+            if (format == ExportFormat::Text) {
+                auto l = lines(textFile(K::Textblocks));
+                for (std::size_t i = 1; i < l.size(); ++i)
+                    got.push_back(fields(l[i])[0] + ":" + fields(l[i])[1]);
+            } else {
+                sqlite3* db = nullptr;
+                sqlite3_open((out / ExchangeDatabaseName).c_str(), &db);
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db, "SELECT Number, \"Part #\" FROM Textblocks", -1, &st, nullptr);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    got.push_back(std::to_string(sqlite3_column_int(st, 0)) + ":" +
+                                  std::to_string(sqlite3_column_int(st, 1)));
+                sqlite3_finalize(st);
+                sqlite3_close(db);
+            }
+            EXPECT_EQ(got, c.rows);
+        }
+    }
+}
+
+// ---- the files a run leaves ----
+
+// A replaced file keeps its mode (and owner, where the program may give it);
+// a new file holding player data is for its owner only.
+TEST_F(Exchange, ExportedFilesKeepTheModeOfThoseTheyReplaceAndPlayerDataIsPrivate)
+{
+    using P = std::filesystem::perms;
+    item(1, "Sword");
+    // No user or bankbook: their files hold the header alone.
+    prompter.setDefaultYesNo(true);
+    const mode_t mask = ::umask(022);
+    struct Case {
+        K kind;
+        ExportFormat format;
+        std::optional<P> before; // the old file's mode; none: no old file
+        P after;
+    };
+    const P privateMode = P::owner_read | P::owner_write;
+    const P shared = privateMode | P::group_read | P::others_read;
+    const Case cases[] = {
+        {K::Users, ExportFormat::Text, std::nullopt, privateMode},
+        {K::Bankbooks, ExportFormat::Text, std::nullopt, privateMode},
+        {K::Items, ExportFormat::Text, std::nullopt, shared},
+        {K::Users, ExportFormat::Text, privateMode, privateMode},
+        {K::Items, ExportFormat::Text, privateMode | P::group_read, privateMode | P::group_read},
+        {K::Users, ExportFormat::Text, shared, shared},
+        {K::Items, ExportFormat::Database, privateMode, privateMode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(exchangeInfo(c.kind).word) + (c.before ? " replaced" : " new"));
+        const auto file = out / (c.format == ExportFormat::Text ? exchangeInfo(c.kind).textFile
+                                                                : std::string(ExchangeDatabaseName));
+        std::filesystem::remove(file);
+        if (c.before) {
+            writeFile(file, "old");
+            std::filesystem::permissions(file, *c.before);
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(file.c_str(), 4321, 4322), 0);
+            }
+        }
+        prompter.clear();
+        runExport(*game, prompter, xhooks, exportOf({c.kind}, c.format));
+        ASSERT_NE(readFile(file), "old");
+        EXPECT_EQ(modeOf(file), c.after);
+        struct stat st{};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        if (c.before && ::geteuid() == 0) {
+            EXPECT_EQ(st.st_uid, 4321u);
+            EXPECT_EQ(st.st_gid, 4322u);
+        } else {
+            EXPECT_EQ(st.st_uid, ::geteuid());
+        }
+    }
+    ::umask(mask);
+}
+
+// The log is replaced, never written through: a hard or symbolic link
+// planted under its name keeps what it points at.
+TEST_F(Exchange, TheImportLogReplacesAPlantedLinkInsteadOfWritingThroughIt)
+{
+    TempDir elsewhere;
+    writeFile(elsewhere / "hard", "someone else's file");
+    writeFile(elsewhere / "soft", "someone else's file");
+    for (bool hard : {true, false}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        std::filesystem::remove(out / ImportLogName);
+        if (hard)
+            std::filesystem::create_hard_link(elsewhere / "hard", out / ImportLogName);
+        else
+            std::filesystem::create_symlink(elsewhere / "soft", out / ImportLogName);
+        prompter.clear();
+        prompter.answerYes();
+        runImport(*game, prompter, xhooks, importOf({K::Items}));
+        EXPECT_EQ(readFile(elsewhere / (hard ? "hard" : "soft")), "someone else's file");
+        EXPECT_FALSE(std::filesystem::is_symlink(out / ImportLogName));
+        EXPECT_EQ(lines(readFile(out / ImportLogName))[0].rfind("Import job started ", 0), 0u);
+    }
+}
+
+// A log or export that cannot be written whole fails the run, names the
+// file and the reason, and leaves the old files and no temporary one.
+TEST_F(Exchange, AFullDiskFailsTheRunAndReplacesNothing)
+{
+    for (int n = 1; n <= 20; ++n)
+        item(n, "Sword");
+    insert(FileId::Message, [](WorkingRecord& r) { r.setInteger("Number", 1); });
+    ASSERT_TRUE(runExport(*game, prompter, xhooks, exportOf({K::Items}, ExportFormat::Database)));
+    prompter.clear();
+    writeFile(out / ImportLogName, "old log");
+    writeFile(out / "GVT-Items.txt", "old items");
+    writeFile(out / "GVT-Messages.txt", "old messages");
+    const auto filesBefore = std::distance(std::filesystem::directory_iterator(out.path()), {});
+
+    {
+        // The start of the log fits, the rest does not.
+        FullDisk full(100);
+        prompter.answerYes();
+        EXPECT_FALSE(runImport(*game, prompter, xhooks, importOf({K::Items}, ExistingRecords::Update)));
+    }
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 57\r\n\r\n" + (out / ImportLogName).string() +
+                                                            ": No space left on device"});
+    EXPECT_EQ(readFile(out / ImportLogName), "old log");
+
+    // Messages go first and fit; the items do not: neither file is replaced.
+    {
+        FullDisk full(textHeader(K::Messages).size() + 200);
+        prompter.clear();
+        EXPECT_FALSE(runExport(*game, prompter, xhooks, exportOf({K::Messages, K::Items})));
+    }
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Error: 57\r\n\r\n" +
+                                                            (out / "GVT-Items.txt").string() +
+                                                            ": No space left on device"});
+    EXPECT_EQ(readFile(out / "GVT-Items.txt"), "old items");
+    EXPECT_EQ(readFile(out / "GVT-Messages.txt"), "old messages");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), filesBefore);
+}
+
+// The hidden temporary files a killed run left are removed by the next run
+// in that folder; those of a run still at work, and others' files, stay.
+TEST_F(Exchange, StaleTemporaryFilesOfAKilledRunAreRemovedByTheNext)
+{
+    item(1, "Sword");
+    auto make = [&](const std::string& name, bool old) {
+        writeFile(out / name, "left over");
+        if (old) {
+            const timeval t[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+            ::utimes((out / name).c_str(), t);
+        }
+    };
+    const std::string stale = ".GVT-Items.txt.0123456789abcdef.tmp";
+    const std::string staleDb = ".GVT-DataExport.sqlite.fedcba9876543210.tmp";
+    const std::string young = ".GVT-Spells.txt.00000000000000aa.tmp";
+    const std::string atWork = ".GVT-Rooms.txt.00000000000000bb.tmp";
+    const std::string notOurs = ".GVT-Items.txt.notahexnumber123.tmp";
+    make(stale, true);
+    make(staleDb, true);
+    make(young, false);
+    make(atWork, true);
+    make(notOurs, true);
+    const int held = ::open((out / atWork).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    for (bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "export");
+        if (import) {
+            make(stale, true);
+            prompter.answerYes();
+            runImport(*game, prompter, xhooks, importOf({K::Items}));
+        } else {
+            ASSERT_TRUE(runExport(*game, prompter, xhooks, exportOf({K::Items})));
+        }
+        EXPECT_FALSE(std::filesystem::exists(out / stale));
+        EXPECT_TRUE(std::filesystem::exists(out / young));
+        EXPECT_TRUE(std::filesystem::exists(out / atWork));
+        EXPECT_TRUE(std::filesystem::exists(out / notOurs));
+    }
+    EXPECT_FALSE(std::filesystem::exists(out / staleDb));
+    ::close(held);
+}
+
+// The database is made in a folder reached through a symbolic link; only a
+// link in place of the file itself is never written through.
+TEST_F(Exchange, TheDatabaseIsWrittenIntoAFolderReachedThroughALink)
+{
+    item(1, "Sword");
+    TempDir links;
+    std::filesystem::create_directory_symlink(out.path(), links / "exports");
+    auto o = exportOf({K::Items}, ExportFormat::Database);
+    o.folder = links / "exports";
+    EXPECT_TRUE(runExport(*game, prompter, xhooks, o));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Export Complete."});
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / ExchangeDatabaseName));
+
+    writeFile(links / "target", "someone else's file");
+    std::filesystem::remove(out / ExchangeDatabaseName);
+    std::filesystem::create_symlink(links / "target", out / ExchangeDatabaseName);
+    EXPECT_TRUE(runExport(*game, prompter, xhooks, o));
+    EXPECT_EQ(readFile(links / "target"), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(out / ExchangeDatabaseName));
 }
 
 } // namespace

@@ -316,6 +316,12 @@ TEST_F(GameTest, AGameFileThatCannotHoldItsRecordsIsRefused)
          "the file is marked as holding variable-length records; game files hold fixed-length ones"},
         {"record length shorter than the record", "UPDATE metadata_t SET record_length = 8",
          "record length 8 is shorter than the 756 bytes of a Monster record"},
+        // Every read would fail with "Data Buffer Length (22)".
+        {"records longer than the editor reads", "UPDATE metadata_t SET record_length = 800",
+         "record length 800 is longer than the 756 bytes the editor reads of a Monster record, so no record "
+         "could be read"},
+        {"key 0 of another length", "UPDATE keys_t SET length = 2",
+         "key 0 (offset 0, length 2, number) is not the Monster file's key 0 (offset 0, length 4, number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,14 +14,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace gvt;
 using test::LegacyDatLayout;
@@ -121,12 +125,28 @@ INSTANTIATE_TEST_SUITE_P(Both, LegacyLayout,
                                                           s.staleCopy = true;
                                                           return s;
                                                       }},
+                                           // An empty message: every byte after its number is zero.
+                                           LayoutCase{"v5_record_zero_after_its_first_bytes",
+                                                      [] {
+                                                          auto s = sampleLayout(5, 60);
+                                                          std::fill(s.records[5].begin() + 4, s.records[5].end(), 0);
+                                                          return s;
+                                                      }},
                                            LayoutCase{"v5_variable", [] { return sampleLayout(5, 25, 450); }},
                                            LayoutCase{"v6_variable", [] { return sampleLayout(6, 25, 450); }},
                                            LayoutCase{"v6_log_key",
                                                       [] {
                                                           auto s = sampleLayout(6, 30);
                                                           s.logKey = true;
+                                                          return s;
+                                                      }},
+                                           // The header announces a log key that the slots (usage
+                                           // count, fixed part, variable pointer) have no room for.
+                                           LayoutCase{"v6_variable_log_key_without_room",
+                                                      [] {
+                                                          auto s = sampleLayout(6, 25, 450);
+                                                          s.logKey = true;
+                                                          s.logKeyInSlot = false;
                                                           return s;
                                                       }},
                                            // Pages of 512 bytes: a pair of tables maps 126 pages, so 700
@@ -165,15 +185,42 @@ TEST(LegacyDat, PerKeyCollatingSequencesKeepTheFirstAndSayWhich)
               "collating sequence, key 0's");
 }
 
-TEST(LegacyDat, AFileClaimingMoreRecordsThanItHoldsReadsWhatItHolds)
+// The header's record count checks what the walk found: a difference is a
+// problem of its own, and the records found are read all the same.
+TEST(LegacyDat, TheHeadersRecordCountChecksWhatWasFound)
 {
-    auto s = sampleLayout(6, 20);
-    s.claimExtra = 5;
-    const ReadBack got = readBack(test::writeLegacyDat(s));
-    ASSERT_TRUE(got.ok) << got.problem;
-    EXPECT_EQ(got.records.size(), 20u);
-    ASSERT_EQ(got.header.notes.size(), 1u);
-    EXPECT_EQ(got.header.notes[0], "the file claims 25 records and holds 20");
+    struct Case {
+        int version;
+        int claimExtra;
+        std::size_t read;
+        const char* countProblem;
+    };
+    const Case cases[] = {
+        {6, 5, 20, "its header counts 25 records, and 20 were found"},
+        {5, 5, 20, "its header counts 25 records, and 20 were found"},
+        {5, -19, 1, ""},
+        // A count of 0: nothing, whatever the pages hold.
+        {6, -20, 0, ""},
+        {5, -20, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.claimExtra));
+        auto s = sampleLayout(c.version, 20);
+        s.claimExtra = c.claimExtra;
+        const Bytes file = test::writeLegacyDat(s);
+        LegacyDatReader reader(file);
+        ASSERT_TRUE(reader.readHeader()) << reader.problem();
+        std::vector<Bytes> got;
+        ASSERT_TRUE(reader.readRecords([&](const LegacyRecord& r) {
+            got.push_back(r.bytes);
+            return true;
+        })) << reader.problem();
+        ASSERT_EQ(got.size(), c.read);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], s.records[i]);
+        EXPECT_EQ(reader.countProblem(), c.countProblem);
+        EXPECT_TRUE(reader.header().notes.empty());
+    }
 }
 
 // Damaged, cut, compressed and foreign files: each refused with what is wrong.
@@ -295,6 +342,37 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     },
                     "its deleted-record chain runs in a circle (the file is damaged)"},
+        RefusalCase{"v5_deleted_chain_unaligned",
+                    [] {
+                        auto s = sampleLayout(5, 30);
+                        s.holes = {1};
+                        // The chain starts two bytes into the deleted slot.
+                        return patched(test::writeLegacyDat(s), 0x10, {0, 0, 0x30, 0x0C});
+                    },
+                    "its deleted-record chain points outside the record slots (0xC30; the file is damaged)"},
+        RefusalCase{"v5_fragment_shared_by_two_records",
+                    [] {
+                        Bytes b = test::writeLegacyDat(sampleLayout(5, 2, 450));
+                        // Record 2's variable part starts where record 1's does.
+                        const std::size_t first = 3 * 1024 + 6 + RecLen, second = first + RecLen + 4;
+                        std::copy(b.begin() + first, b.begin() + first + 4, b.begin() + second);
+                        return b;
+                    },
+                    "fragment 0 of variable page 4 is reached twice (the file is damaged)"},
+        RefusalCase{"v6_fragment_chain_in_a_circle",
+                    [] {
+                        Bytes b = test::writeLegacyDat(sampleLayout(6, 1, 450));
+                        // The variable page (physical 7): fragment 1's pointer names fragment 0.
+                        const std::size_t page = 7 * 1024;
+                        const unsigned entry = b[page + 1024 - 4] | (b[page + 1024 - 3] << 8);
+                        const std::size_t at = page + (entry & 0x7FFF);
+                        b[at] = 0;
+                        b[at + 1] = 4;
+                        b[at + 2] = 0;
+                        b[at + 3] = 0;
+                        return b;
+                    },
+                    "fragment 0 of variable page 4 is reached twice (the file is damaged)"},
         RefusalCase{
             "v6_variable_fragment_unused",
             [] {
@@ -475,6 +553,72 @@ TEST_F(LegacyConvert, AnExistingGameFileIsNeverReplaced)
     EXPECT_EQ(test::readFile(db), "edited");
 }
 
+// Two conversions of one file at once (the editor and the command line):
+// each builds under a name of its own, and only one puts its file in place.
+TEST_F(LegacyConvert, TwoConversionsAtOncePutOneWholeGameFileInPlace)
+{
+    writeDat(test::writeLegacyDat(sampleLayout(6, 3000)));
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(db);
+        ConvertReport first, second;
+        std::atomic<int> ready{0};
+        auto run = [&](ConvertReport* r) {
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            *r = convertLegacyDat(dat, db);
+        };
+        std::thread a(run, &first), b(run, &second);
+        a.join();
+        b.join();
+        ASSERT_NE(first.ok, second.ok) << first.problem << " / " << second.problem;
+        const ConvertReport& lost = first.ok ? second : first;
+        EXPECT_TRUE(lost.appeared) << lost.problem;
+        EXPECT_EQ((first.ok ? first : second).converted, 3000);
+        EXPECT_EQ(rows(db).size(), 3000u);
+        EXPECT_EQ(test::fileNames(dir.path()), (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB"}));
+    }
+}
+
+TEST_F(LegacyConvert, WhatTheOpenerWouldRefuseIsNotConverted)
+{
+    auto s = sampleLayout(6, 10);
+    s.segments.clear();
+    writeDat(test::writeLegacyDat(s));
+    const ConvertReport r = convertLegacyDat(dat, db);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, "WCCITEM2.DAT: the file has no keys; the game file would be refused");
+    EXPECT_EQ(test::fileNames(dir.path()), std::vector<std::string>{"WCCITEM2.DAT"});
+}
+
+TEST_F(LegacyConvert, ARecordCountOf0ConvertsNothing)
+{
+    auto s = sampleLayout(5, 10);
+    s.claimExtra = -10;
+    writeDat(test::writeLegacyDat(s));
+    const ConvertReport r = convertLegacyDat(dat, db);
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_EQ(r.converted, 0);
+    EXPECT_TRUE(rows(db).empty());
+}
+
+// A file of a gigabyte that starts with no Btrieve header is refused from its
+// first page: it is never read whole (the file is sparse, so it costs no disk).
+TEST_F(LegacyConvert, AFileThatIsNoLegacyFileIsRefusedBeforeItIsRead)
+{
+    test::writeFile(dat, "JUNK");
+    ASSERT_EQ(::truncate(dat.c_str(), off_t{1} << 30), 0);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const ConvertReport r = convertLegacyDat(dat, db);
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, "it is not a Btrieve file (its first page is not a version 5 or 6 file header)");
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(test::fileNames(dir.path()), std::vector<std::string>{"WCCITEM2.DAT"});
+}
+
 TEST(LegacyDatFor, FindsTheLegacyFileWithoutRegardToCase)
 {
     test::TempDir dir;
@@ -500,11 +644,13 @@ class LegacyOpen : public ::testing::Test {
         settings->createDefaults();
         prompter.setDefaultYesNo(true);
     }
-    // The message file as a legacy file, its records `count` messages.
-    Bytes messageDat(int count)
+    // The message file as a legacy file, its records `count` messages; its
+    // header counts `claimExtra` more.
+    Bytes messageDat(int count, int version = 6, int claimExtra = 0)
     {
         LegacyDatLayout s;
-        s.version = 6;
+        s.version = version;
+        s.claimExtra = claimExtra;
         s.pageLength = 4096;
         s.recordLength = gameFileRecordLength(FileId::Message);
         s.segments = gameFileKey(FileId::Message);
@@ -523,10 +669,12 @@ class LegacyOpen : public ::testing::Test {
         Game game(*settings, prompter);
         game.openAll();
         opened = game.isOpen(FileId::Message);
+        problem = game.openProblem(FileId::Message);
         game.closeAll();
         return prompter.messages();
     }
     bool opened = false;
+    std::string problem;
 };
 
 } // namespace
@@ -577,6 +725,38 @@ TEST_F(LegacyOpen, ADamagedDatIsShownAndLeavesNoGameFile)
     const std::string msg = "Form_Load, BOPEN, Message, Error: " + dir.folder() +
                             "wccmsg2.dat\r\n\r\nNot A Btrieve File (30)\r\n\r\nContinue Loading?";
     EXPECT_NE(std::find(questions.begin(), questions.end(), msg), questions.end());
+    EXPECT_FALSE(fs::exists(dir / "WCCMSG2.DB"));
+}
+
+TEST_F(LegacyOpen, RecordsMissingAgainstTheHeadersCountAreShownAsAnError)
+{
+    writeDat(messageDat(5, 5, 3));
+    const std::string dat = (dir / "wccmsg2.dat").string();
+    EXPECT_EQ(openGame(), std::vector<std::string>{
+                              "Converted " + dat +
+                              " into WCCMSG2.DB: 5 records, but its header counts 8 records, and 5 were found. "
+                              "Records may be missing from the game file: compare it with the game before the "
+                              "game runs."});
+    const auto shown = std::find_if(prompter.shown.begin(), prompter.shown.end(), [](const auto& s) {
+        return s.kind == ScriptedPrompter::Kind::Message;
+    });
+    ASSERT_NE(shown, prompter.shown.end());
+    EXPECT_EQ(shown->icon, MessageIcon::Critical);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(problem, "converted from wccmsg2.dat, but its header counts 8 records, and 5 were found");
+}
+
+// A legacy file the open would refuse as a game file of its kind is not
+// converted: the game file made of it would never be converted again.
+TEST_F(LegacyOpen, ALegacyFileNotOfItsKindIsNotConverted)
+{
+    auto s = sampleLayout(6, 10);
+    writeDat(test::writeLegacyDat(s));
+    EXPECT_EQ(openGame(), std::vector<std::string>{"Could not convert " + (dir / "wccmsg2.dat").string() +
+                                                   " into WCCMSG2.DB:\r\n\r\nrecord length 40 is shorter than "
+                                                   "the 242 bytes of a Message record; the game file would be "
+                                                   "refused"});
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(fs::exists(dir / "WCCMSG2.DB"));
 }
 

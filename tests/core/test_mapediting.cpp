@@ -194,6 +194,55 @@ TEST_F(MapEditingTest, CreatingOnAKeyInUseWritesNothingAndAdvancesTheNextNumber)
     EXPECT_EQ(stored(1, 1), before);
 }
 
+TEST_F(MapEditingTest, RoomZeroIsNeitherCreatedNorLinked)
+{
+    const std::string answered = "0 is not a room number (an exit to room 0 means no exit): enter a number "
+                                 "from 1 up. Nothing was written.";
+    const std::string nextNew = "\"Next New RM #:\" holds no room number (an exit to room 0 means no exit): "
+                                "enter a number from 1 up. Nothing was written.";
+    struct Case {
+        const char* name;
+        bool link;
+        bool autoNext;
+        std::int64_t next; // an empty or non-numeric box reads as 0
+        const char* answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"next new room empty", false, true, 0, nullptr, nextNew},
+        {"0 typed for the new room", false, false, 9000, "0", answered},
+        {"text typed for the new room", false, false, 9000, "abc", answered},
+        {"0 typed for the room to link", true, false, 9000, "0", answered},
+    };
+    room(1, 1);
+    const auto before = stored(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A room 0 left by an older program must not be linked either.
+        if (c.link && stored(1, 0).empty())
+            room(1, 0);
+        const auto zero = stored(1, 0);
+        prompter.clear();
+        prompter.clearAnswers();
+        seat.map = 1;
+        seat.room = 1;
+        editor->switches.set(MapSwitch::AutoCreate, true);
+        editor->switches.set(c.link ? MapSwitch::AutoExisting : MapSwitch::AutoNew, true);
+        editor->switches.set(MapSwitch::AutoSameMap, true);
+        editor->switches.set(MapSwitch::AutoNextRoom, c.autoNext);
+        editor->nextNewRoom = c.next;
+        if (c.answer)
+            prompter.answerInput(c.answer);
+        editor->move(2);
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(prompter.pendingAnswers(), 0u);
+        EXPECT_EQ(stored(1, 1), before);
+        EXPECT_EQ(stored(1, 0), zero);
+        EXPECT_EQ(editor->nextNewRoom, c.next);
+        EXPECT_EQ(seat.room, 1);
+    }
+}
+
 TEST_F(MapEditingTest, LinkLeavesAnExitInUseOnTheOtherSide)
 {
     room(1, 1);

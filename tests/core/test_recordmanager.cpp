@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -499,3 +500,149 @@ TEST_F(RecordManagerTest, ZstringKeyFindsTheWordWhateverFollowsItsNul)
     ASSERT_EQ(f.call(op::GetEqual, wanted.data(), 255), status::Ok);
     EXPECT_EQ(f.buf[35], 42);
 }
+
+namespace {
+
+// A key type and the key bytes of row n, laid at offset 0 of a 40-byte record.
+struct BulkCase {
+    const char* name;
+    std::vector<KeySegment> segments;
+    std::vector<std::uint8_t> (*keyOf)(int n);
+};
+
+void PrintTo(const BulkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<std::uint8_t> le32Pair(int a, int b)
+{
+    std::vector<std::uint8_t> k(8);
+    std::memcpy(k.data(), &a, 4);
+    std::memcpy(k.data() + 4, &b, 4);
+    return k;
+}
+
+class BulkOrderTest : public RecordManagerTest, public ::testing::WithParamInterface<BulkCase> {
+  protected:
+    static constexpr std::size_t Tag = 36; // where a row's own number is kept
+
+    // Every row's number in key order, walked forward, checked against the
+    // walk backward.
+    static std::vector<int> walk(File& f)
+    {
+        std::vector<int> forward, backward;
+        for (int st = f.call(op::GetFirst); st == status::Ok; st = f.call(op::GetNext))
+            forward.push_back(f.i32(Tag));
+        for (int st = f.call(op::GetLast); st == status::Ok; st = f.call(op::GetPrevious))
+            backward.insert(backward.begin(), f.i32(Tag));
+        EXPECT_EQ(forward, backward) << "walking back sees the rows walking forward saw";
+        return forward;
+    }
+    void put(File& f, int n)
+    {
+        std::fill(f.buf.begin(), f.buf.end(), 0xCD);
+        const std::vector<std::uint8_t> k = GetParam().keyOf(n);
+        std::memcpy(f.buf.data(), k.data(), k.size());
+        f.setI32(Tag, n);
+        ASSERT_EQ(f.call(op::Insert), status::Ok) << n;
+    }
+};
+
+} // namespace
+
+TEST_P(BulkOrderTest, OrderAfterBulkDeleteAndInsertEqualsAFreshOne)
+{
+    const std::string file = path("wccbulk.dat");
+    ASSERT_EQ(create(rm, file, 40, GetParam().segments), status::Ok);
+    File f(rm, 40);
+    ASSERT_EQ(f.open(file), status::Ok);
+    std::set<int> model;
+    // Stored out of key order, so the ids do not follow the keys.
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    for (int i = 0; i < 600; ++i) {
+        const int n = (i * 277) % 600;
+        put(f, n);
+        model.insert(n);
+    }
+    ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
+    const std::vector<int> before = walk(f);
+    ASSERT_EQ(before.size(), 600u);
+
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    // The deleter's walk: delete from the front, moving on with next.
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    for (int k = 0; k < 250; ++k) {
+        model.erase(f.i32(Tag));
+        ASSERT_EQ(f.call(op::Delete), status::Ok);
+        ASSERT_EQ(f.call(op::GetNext), status::Ok) << "next moves on from the deleted row";
+        EXPECT_EQ(f.i32(Tag), before[static_cast<std::size_t>(k) + 1]);
+    }
+    // From the back, moving on with previous, and every third row between.
+    ASSERT_EQ(f.call(op::GetLast), status::Ok);
+    for (int k = 0; k < 40; ++k) {
+        model.erase(f.i32(Tag));
+        ASSERT_EQ(f.call(op::Delete), status::Ok);
+        ASSERT_EQ(f.call(op::GetPrevious), status::Ok);
+    }
+    for (std::size_t k = 300; k < 500; k += 3) {
+        const std::vector<std::uint8_t> key = GetParam().keyOf(before[k]);
+        ASSERT_EQ(f.call(op::GetEqual, key.data(), 255), status::Ok);
+        model.erase(f.i32(Tag));
+        ASSERT_EQ(f.call(op::Delete), status::Ok);
+    }
+    // New rows among the old ones and past the last.
+    for (int n = 600; n < 900; n += 2) {
+        put(f, n);
+        model.insert(n);
+    }
+    const std::vector<int> inBatch = walk(f);
+    ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
+    const std::vector<int> kept = walk(f);
+
+    RecordManager fresh;
+    File g(fresh, 40);
+    ASSERT_EQ(g.open(file), status::Ok);
+    const std::vector<int> built = walk(g);
+    EXPECT_EQ(inBatch, built);
+    EXPECT_EQ(kept, built);
+    EXPECT_EQ(std::set<int>(built.begin(), built.end()), model);
+    EXPECT_EQ(built.size(), model.size());
+
+    // Single writes outside a run keep it too, the last row and the first.
+    ASSERT_EQ(f.call(op::GetLast), status::Ok);
+    ASSERT_EQ(f.call(op::Delete), status::Ok);
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    ASSERT_EQ(f.call(op::Delete), status::Ok);
+    put(f, 901);
+    const std::vector<int> after = walk(f);
+    RecordManager again;
+    File h(again, 40);
+    ASSERT_EQ(h.open(file), status::Ok);
+    EXPECT_EQ(after, walk(h));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BulkOrderTest,
+                         ::testing::Values(BulkCase{"MapThenRoom",
+                                                    {seg(0, 0, 0x110, keytype::Integer, 0, 4),
+                                                     seg(0, 1, 0x100, keytype::Integer, 4, 4)},
+                                                    [](int n) { return le32Pair(n % 7 + 1, n / 7); }},
+                                           BulkCase{"SignedInteger",
+                                                    {seg(0, 0, 0x100, keytype::Integer, 0, 4)},
+                                                    [](int n) { return le32Pair(n * 37 - 5000, 0); }},
+                                           BulkCase{"DescendingUnsigned",
+                                                    {seg(0, 0, 0x140, keytype::UnsignedBinary, 0, 2)},
+                                                    [](int n) { return le32Pair(n * 61 % 65536, 0); }},
+                                           BulkCase{"LongStringWithDuplicates",
+                                                    {seg(0, 0, 0x101, keytype::String, 0, 20)},
+                                                    [](int n) {
+                                                        // Twenty bytes, all equal in their first eight; many
+                                                        // rows share a key.
+                                                        const std::string s =
+                                                            "monster-" + std::to_string(n % 450);
+                                                        std::vector<std::uint8_t> k(20, 0);
+                                                        std::memcpy(k.data(), s.data(),
+                                                                    std::min<std::size_t>(s.size(), 20));
+                                                        return k;
+                                                    }}),
+                         [](const auto& param) { return std::string(param.param.name); });

@@ -40,6 +40,13 @@ class FakeRoomView : public RoomView {
             if (!f.name.empty() && f.name != "Map Number" && f.name != "Room Number")
                 storeTyped(record, record.layout().at(f.name), as(f), controls[f.name], *prompter);
     }
+    void copySavedFields(const WorkingRecord& from, WorkingRecord& to) const override
+    {
+        for (const FieldDef& f : from.layout().fields())
+            if (!f.name.empty() && f.name != "Map Number" && f.name != "Room Number")
+                std::copy_n(from.bytes().begin() + static_cast<long>(f.offset), f.packing.length,
+                            to.bytes().begin() + static_cast<long>(f.offset));
+    }
     std::string fieldText(std::string_view field) const override
     {
         const auto it = controls.find(std::string(field));

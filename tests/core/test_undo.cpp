@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,6 +148,35 @@ TEST_F(WriteTest, NoticesReachEveryListenerUntilItUnsubscribes)
 
     b.reset(); // a subscription gone with its listener
     EXPECT_EQ(rename(3, "Shield"), status::Ok);
+}
+
+TEST_F(WriteTest, AnUpdateThatChangesNoByteIsNotMade)
+{
+    Listener heard(game->notifier());
+    UndoHistory history(*game);
+    RawFile other(path(FileId::Item));
+    const auto version = [&] { return other.column("PRAGMA data_version"); };
+    const auto storage = RecordManager::storagePath(path(FileId::Item));
+    const auto before = version();
+    const auto modified = std::filesystem::last_write_time(storage);
+    const Rows start = rows();
+
+    // Fetched and written back as read: no call reaches the file.
+    ASSERT_EQ(save(2, [](WorkingRecord&) {}), status::Ok);
+    EXPECT_EQ(version(), before) << "another program saw a write";
+    EXPECT_EQ(std::filesystem::last_write_time(storage), modified);
+    EXPECT_TRUE(heard.heard.empty());
+    EXPECT_EQ(history.undoSteps(), 0u);
+
+    // One byte changed: one write, one notice, one step.
+    ASSERT_EQ(save(2, [](WorkingRecord& r) { r.setInteger("Game Limit", 4); }), status::Ok);
+    EXPECT_NE(version(), before);
+    EXPECT_EQ(heard.heard.size(), 1u);
+    EXPECT_EQ(history.undoSteps(), 1u);
+    const Rows after = rows();
+    ASSERT_EQ(after.size(), start.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i] == start[i], i != 1) << "item " << i + 1;
 }
 
 TEST(ChangeNotifierTest, ListenerMayDropAnotherWhileANoticeIsDelivered)

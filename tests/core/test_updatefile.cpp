@@ -223,6 +223,48 @@ TEST_F(UpdateFileTest, TheFileIsAGameFileTheHostCanRead)
     EXPECT_EQ(info.segments[0].dataType, 15);
 }
 
+TEST_F(UpdateFileTest, TheFileIsWrittenInTheHostsSchemaWithPagesItsRowsFill)
+{
+    // Enough rows that the file's few fixed pages weigh little beside them.
+    DatFile& messages = game->file(FileId::Message);
+    ASSERT_EQ(game->recordManager().beginBatch(messages.pos), status::Ok);
+    constexpr int Rows = 2500;
+    for (std::int32_t n = 1; n <= Rows; ++n)
+        addNumbered(FileId::Message, n, 0x5A);
+    ASSERT_EQ(game->recordManager().commitBatch(messages.pos), status::Ok);
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+
+    const double payload = double{Rows} * UpdateRecordLength;
+    EXPECT_LE(static_cast<double>(fs::file_size(updateDb())) / payload, 1.05);
+
+    // Read as the host reads it: its tables, key column and index, at any page size.
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(updateDb().c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto column = [&](const char* sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(column("PRAGMA page_size"), std::vector<std::string>{"16384"});
+    EXPECT_EQ(
+        column("SELECT sql FROM sqlite_master WHERE name IN ('data_t', 'key_0_index') ORDER BY name"),
+        (std::vector<std::string>{
+            "CREATE TABLE data_t(id INTEGER PRIMARY KEY, data BLOB NOT NULL, key_0 INTEGER NOT NULL UNIQUE)",
+            "CREATE UNIQUE INDEX key_0_index on data_t(key_0)"}));
+    EXPECT_EQ(column("SELECT page_length || ' ' || record_length || ' ' || version FROM metadata_t"),
+              std::vector<std::string>{"4096 2032 2"});
+    EXPECT_EQ(column("SELECT COUNT(*) || ' ' || MIN(key_0) || ' ' || MAX(key_0) FROM data_t "
+                     "WHERE length(data) = 2032 AND key_0 = id"),
+              std::vector<std::string>{"2500 1 2500"});
+    EXPECT_EQ(column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    sqlite3_close_v2(h);
+}
+
 TEST_F(UpdateFileTest, AnEmptyGameGivesAnEmptyUpdateFile)
 {
     prompter.answerYes();
@@ -461,22 +503,48 @@ TEST_F(UpdateFileTest, EachFileIsCopiedFromOneSnapshotWhileAnotherProgramWrites)
     }
 }
 
+TEST_F(UpdateFileTest, TheFileGoesIntoTheOpenGamesFolderWhateverTheSettingsSayNow)
+{
+    // The settings now name another game (recreated, or saved while the
+    // re-open was refused); the files open are still this folder's.
+    test::TempDir other;
+    fillGame();
+    settings->write("Settings", "WGPath", other.folder());
+    settings->write("Settings", "DatCallLetters", "zz");
+    prompter.answerYes();
+    ASSERT_TRUE(compile());
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Update file compiled successfully."});
+    EXPECT_EQ(storedRows(updateDb()).size(), 12u);
+    EXPECT_TRUE(fs::is_empty(other.path()));
+}
+
 TEST_F(UpdateFileTest, ALongFolderTakesTheFileAndOneTheSystemCannotNameIsAnInvalidLocation)
 {
-    fillGame();
-    // A real folder of 252 characters: the update file's path passes 255 bytes.
+    // A game in a real folder of 252 characters: the update file's path passes 255 bytes.
     fs::path folder = dir.path();
     while (folder.string().size() < 252)
         folder /= std::string(std::min<std::size_t>(60, 252 - folder.string().size() - 1), 'f');
     fs::create_directories(folder);
+    game->closeAll();
+    RecordManager rm;
+    for (int i = 0; i < FileCount; ++i) {
+        const auto id = static_cast<FileId>(i);
+        ASSERT_EQ(createGameFile(rm, folder.string() + "/wcc" + fileDef(id).suffix, id), status::Ok);
+    }
     settings->write("Settings", "WGPath", folder.string() + "/");
+    ASSERT_TRUE(game->openAll());
+    addNumbered(FileId::Message, 1, 0x11);
     prompter.answerYes();
     ASSERT_TRUE(compile());
-    EXPECT_EQ(storedRows((folder / "WCCUPDA2.DB").string()).size(), 12u);
+    EXPECT_EQ(storedRows((folder / "WCCUPDA2.DB").string()).size(), 1u);
 
     // A folder name longer than any file name can be (given on the command
     // line: the settings file holds no value that long) is refused, not cut.
+    game->closeAll();
     settings->overrideValue("Settings", "WGPath", dir.folder() + std::string(300, 'x') + "/");
+    prompter.setDefaultYesNo(true);
+    game->openAll();
+    prompter.setDefaultYesNo(false);
     prompter.clear();
     prompter.answerYes();
     EXPECT_FALSE(compile());

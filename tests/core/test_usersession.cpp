@@ -261,6 +261,27 @@ TEST_F(UserSessionTest, CopyStopsAtEveryRefusal)
     }
 }
 
+TEST_F(UserSessionTest, CopyRefusesAnAccountNameOfSpaces)
+{
+    for (const char* name : {" ", "     ", " \t "}) {
+        open();
+        const Row before = stored("Sysop");
+        prompter.answerYes();
+        prompter.answerInput(name);
+        prompter.answerInput("Twin");
+        session->copy();
+        EXPECT_EQ(
+            prompter.messages(),
+            std::vector<std::string>{"The BBS Name to copy to is empty once its spaces are removed, and "
+                                     "names no account. Nothing was copied."});
+        EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Input).size(), 1u);
+        prompter.clearAnswers();
+        EXPECT_TRUE(stored("").empty()) << "a character under an account key of NULs";
+        EXPECT_EQ(stored("Sysop"), before);
+        EXPECT_EQ(view.entries.size(), 3u);
+    }
+}
+
 TEST_F(UserSessionTest, ACopyWithAValueThatDoesNotFitWritesNothing)
 {
     open();

@@ -136,7 +136,7 @@ class TstActionEditor : public QObject {
     void opensAtFirstAction();
     void controls_data();
     void controls();
-    void browsingRewritesNormalizedTexts();
+    void browsingLeavesTheStoredBytes();
     void gotoCommand_data();
     void gotoCommand();
     void insert_data();
@@ -206,16 +206,14 @@ void TstActionEditor::controls()
     QCOMPARE(labels, caption == QLatin1String("Action Command") ? 2 : 1);
 }
 
-void TstActionEditor::browsingRewritesNormalizedTexts()
+void TstActionEditor::browsingLeavesTheStoredBytes()
 {
     Editor e;
     const Row bow = *stored(e.game(), "bow");
-    QVERIFY(normalized(bow) != bow);
+    QVERIFY(normalized(bow) != bow); // bytes an editor's own form of the texts would change
     e.click("cmdNext");
     QCOMPARE(e.text("txtActionCommand"), QStringLiteral("frown"));
-    // Texts normalized; the command, its key byte and the fields between
-    // the texts as they were.
-    QCOMPARE(*stored(e.game(), "bow"), normalized(bow));
+    QCOMPARE(*stored(e.game(), "bow"), bow);
     QCOMPARE(stored(e.game(), "bow")->at(KeyByte), std::uint8_t(7));
     QVERIFY(e.messages().empty());
 }
@@ -250,7 +248,7 @@ void TstActionEditor::gotoCommand()
     e.go(command);
     QCOMPARE(e.text("txtActionCommand"), shown);
     compareShown(e, *stored(e.game(), shown.toStdString()));
-    QCOMPARE(*stored(e.game(), "bow"), normalized(bow));
+    QCOMPARE(*stored(e.game(), "bow"), bow);
     std::vector<std::string> expected;
     if (!message.isEmpty())
         expected.push_back(message.toStdString());

@@ -434,6 +434,16 @@ void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == before);
     damaged->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Settings that name another game since it was opened (recreated, say)
+    // do not change which files are checked.
+    t.settings().write("Settings", "WGPath", t.folder());
+    QDialog* again = report();
+    QVERIFY(again);
+    QCOMPARE(again->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
+             QStringLiteral("1 problem found in the game files:"));
+    again->close();
 }
 
 GVT_WINDOW_TEST(TstBulkTools)

@@ -85,21 +85,6 @@ std::string text(const Row& row, const char* name)
     return r.text(name);
 }
 
-// The row as the editor writes it back unchanged: each text field as shown
-// (up to its first NUL) followed by one NUL and spaces.
-Row normalized(const Row& row)
-{
-    WorkingRecord r(layoutOf(RecordKind::Item));
-    r.fromRow(row.data());
-    for (std::string name : {"Name", "Desc 1", "Desc 2", "Desc 3", "Desc 4", "Desc 5", "Desc 6"}) {
-        const std::string stored = r.text(name);
-        r.setText(name, editorText(cutAtNul(stored), stored.size()));
-    }
-    Row out(kRow);
-    r.toRow(out.data());
-    return out;
-}
-
 std::string nameOfRow(int number)
 {
     return "item " + std::to_string(number);
@@ -298,7 +283,7 @@ void TstItemEditor::insert()
         QVERIFY(!made.empty());
         QCOMPARE(text(made, "Name"), editorText("New Item", 29));
         // Everything else is the record shown when Insert was pressed.
-        Row expected = normalized(storedRow(e.game(), 2));
+        Row expected = storedRow(e.game(), 2);
         std::memcpy(expected.data(), &number, 4);
         WorkingRecord r(layoutOf(RecordKind::Item));
         r.fromRow(expected.data());
@@ -347,11 +332,11 @@ void TstItemEditor::discardRestoresWithoutWriting()
     QCOMPARE(storedRow(e.game(), 1), before);
     // Nothing typed is left to be saved by the next move.
     e.list()->setCurrentRow(1);
-    QCOMPARE(storedRow(e.game(), 1), normalized(before));
+    QCOMPARE(storedRow(e.game(), 1), before);
 }
 
-// Open, save without a change: every byte stays, but for the text fields'
-// padding. An odd item holds every value a box or list could mangle.
+// Open, save without a change: every byte stays, the text fields' padding
+// too. An odd item holds every value a box or list could mangle.
 void TstItemEditor::everyFieldRoundTrips()
 {
     Editor e;
@@ -399,16 +384,15 @@ void TstItemEditor::everyFieldRoundTrips()
     QCOMPARE(e.shown("txtDistructMsg"), QStringLiteral("4294967295"));
     QCOMPARE(e.shown("txtName"), QStringLiteral("Café ¢0123456789012345678901X"));
     QCOMPARE(e.shown("txtDesc1"), QStringLiteral("A ß line"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtType"))->currentText(), QStringLiteral("11"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClass(9)"))->currentText(), QStringLiteral("-3"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtType"))->currentText(), QStringLiteral("11 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClass(9)"))->currentText(), QStringLiteral("-3 (not in the list)"));
     QCOMPARE(e.get<QCheckBox>(QStringLiteral("chkGettable"))->checkState(), Qt::PartiallyChecked);
     QCOMPARE(e.shown("txtAbilityA(0)"), QStringLiteral("-7"));
     QCOMPARE(e.shown("txtAbilityA(1)"), QStringLiteral("1000"));
     QCOMPARE(e.shown("txtAbilityB(1)"), QStringLiteral("-32768"));
     QCOMPARE(e.shown("txtNegateName(2)"), QStringLiteral("SPELL NOT IN DATABASE!"));
     for (int n = 1; n <= 30; ++n)
-        QCOMPARE(storedRow(e.game(), n), normalized(before[static_cast<std::size_t>(n - 1)]));
-    QCOMPARE(storedRow(e.game(), 6), before[5]); // its texts were already in the saved form
+        QCOMPARE(storedRow(e.game(), n), before[static_cast<std::size_t>(n - 1)]);
     // The coin that is no coin is named in hexadecimal, each time the item shows.
     for (const std::string& m : e.prompter().messages())
         QCOMPARE(m, std::string("9"));
@@ -427,19 +411,19 @@ void TstItemEditor::valuesOutsideTheListsAreKept_data()
     QTest::newRow("type 10") << "txtType"
                              << "Type" << 10 << "Special" << -1 << 10;
     QTest::newRow("type 11 kept") << "txtType"
-                                  << "Type" << 11 << "11" << -1 << 11;
+                                  << "Type" << 11 << "11 (not in the list)" << -1 << 11;
     QTest::newRow("type 11 picked") << "txtType"
-                                    << "Type" << 11 << "11" << 3 << 3;
+                                    << "Type" << 11 << "11 (not in the list)" << 3 << 3;
     QTest::newRow("worn on -2 kept") << "txtWornOn"
-                                     << "Worn On" << -2 << "-2" << -1 << -2;
+                                     << "Worn On" << -2 << "-2 (not in the list)" << -1 << -2;
     QTest::newRow("cost type 7 kept") << "txtCostType"
-                                      << "Cost Type" << 7 << "7" << -1 << 7;
+                                      << "Cost Type" << 7 << "7 (not in the list)" << -1 << 7;
     QTest::newRow("cost type 200 picked") << "txtCostType"
-                                          << "Cost Type" << 200 << "200" << 4 << 4;
+                                          << "Cost Type" << 200 << "200 (not in the list)" << 4 << 4;
     QTest::newRow("class 99 kept") << "cmbClass(3)"
-                                   << "Class 3" << 99 << "99" << -1 << 99;
+                                   << "Class 3" << 99 << "99 (not in the list)" << -1 << 99;
     QTest::newRow("race 40 picked") << "cmbRace(9)"
-                                    << "Race 9" << 40 << "40" << 0 << 0;
+                                    << "Race 9" << 40 << "40 (not in the list)" << 0 << 0;
 }
 
 void TstItemEditor::valuesOutsideTheListsAreKept()

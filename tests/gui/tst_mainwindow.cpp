@@ -262,7 +262,9 @@ void TstMainWindow::captionAfterStartUp()
     TestGame t(bare());
     MainWindow& mw = t.mainWindow();
     QCOMPARE(mw.objectName(), QStringLiteral("MDIForm1"));
-    QCOMPARE(mw.windowTitle(), QStringLiteral("Gloomvane Vorth -- v0.7.1  BETA"));
+    // The caption first, then which game every window edits.
+    QCOMPARE(mw.windowTitle(), QStringLiteral("Gloomvane Vorth -- v0.7.1  BETA -- %1 (cc)")
+                                   .arg(QString::fromStdString(t.demoFolder())));
     QVERIFY(mw.isVisible());
     QVERIFY(mw.isMaximized());
     QVERIFY(mw.minimumWidth() >= 640 && mw.minimumHeight() >= 480);
@@ -584,6 +586,9 @@ void TstMainWindow::helpWindowKeepsOpenAndTakesSavedSize()
 {
     TestGame t(bare());
     MainWindow& mw = t.mainWindow();
+    // Room for the stored size: a window never opens beyond the work area.
+    mw.showNormal();
+    mw.resize(1024, 900);
     const int dpiX = mw.logicalDpiX();
     const int dpiY = mw.logicalDpiY();
     registerStandIn(mw, QStringLiteral("frmHelpGeneral"));

@@ -48,6 +48,7 @@ class RoomStandIn : public QWidget, public RoomEditorHost {
         log << QStringLiteral("save");
         return true;
     }
+    bool hasTypedValues() const override { return false; }
     bool gotoRoom(int m, int r) override
     {
         log << QStringLiteral("goto %1/%2").arg(m).arg(r);

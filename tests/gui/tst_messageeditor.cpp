@@ -62,7 +62,7 @@ Row openBytes(const Row& row)
     return out;
 }
 
-// What browsing past a message leaves of it: every line normalized.
+// A message as the editor's own form of its lines would store it.
 Row normalized(Row row)
 {
     for (int i = 0; i < 3; ++i) {
@@ -116,7 +116,7 @@ class TstMessageEditor : public QObject {
     void opensAtFirstMessage();
     void captions_data();
     void captions();
-    void browsingRewritesNormalizedLines();
+    void browsingLeavesTheStoredBytes();
     void typedLineIsStoredTrimmedThroughCodePage();
     void moves_data();
     void moves();
@@ -210,7 +210,7 @@ void TstMessageEditor::captions()
     QVERIFY2(found, qPrintable(caption));
 }
 
-void TstMessageEditor::browsingRewritesNormalizedLines()
+void TstMessageEditor::browsingLeavesTheStoredBytes()
 {
     Editor e;
     const Row one = *stored(e.game(), 1);
@@ -218,11 +218,11 @@ void TstMessageEditor::browsingRewritesNormalizedLines()
     QVERIFY(normalized(one) != one); // stored padded with NULs, not as the editor writes
     e.click("cmdNext");
     QCOMPARE(e.text("txtNumber"), QStringLiteral("2"));
-    QCOMPARE(*stored(e.game(), 1), normalized(one));
+    QCOMPARE(*stored(e.game(), 1), one);
     QCOMPARE(*stored(e.game(), 2), two);
     e.click("cmdPrevious");
     QCOMPARE(e.text("txtNumber"), QStringLiteral("1"));
-    QCOMPARE(*stored(e.game(), 2), normalized(two));
+    QCOMPARE(*stored(e.game(), 2), two);
     QCOMPARE(openBytes(*stored(e.game(), 2)), openBytes(two));
     QVERIFY(e.messages().empty());
 }
@@ -281,8 +281,8 @@ void TstMessageEditor::moves()
     e.click(button.toLatin1().constData());
     QCOMPARE(e.text("txtNumber"), QString::number(shown));
     QCOMPARE(e.text("txtMessageLine1"), shownLine(*stored(e.game(), shown), 0));
-    // Leaving a message, or failing to, has written it back.
-    QCOMPARE(*stored(e.game(), start), normalized(before));
+    // Leaving a message with nothing typed, or failing to, writes nothing.
+    QCOMPARE(*stored(e.game(), start), before);
     std::vector<std::string> expected;
     if (!message.isEmpty())
         expected.push_back(message.toStdString());
@@ -338,7 +338,7 @@ void TstMessageEditor::insert()
     QCOMPARE(asked->defaultValue, std::string("11"));
 
     // The shown message was saved before the question.
-    Row saved = normalized(ten);
+    Row saved = ten;
     const std::string typed = editorText("Typed before the insert", LineLength);
     std::copy(typed.begin(), typed.end(), saved.begin() + static_cast<long>(LineOffsets[0]));
     QCOMPARE(*stored(e.game(), 10), saved);

@@ -28,8 +28,6 @@ using namespace gvt::test;
 namespace {
 
 const char* const kOverflow = "Error 6, Overflow -- One of your values is too large";
-const std::vector<std::string> kTrimmed = {"Desc 1", "Desc 2", "Desc 3", "Desc 4"};
-const std::vector<std::string> kTyped = {"Name"};
 
 Row monster(Game& g, std::int32_t n)
 {
@@ -39,11 +37,6 @@ std::int32_t field(const Row& row, const std::string& name)
 {
     return fieldOf(RecordKind::Monster, row, name);
 }
-Row unchanged(const Row& row)
-{
-    return normalized(RecordKind::Monster, row, kTrimmed, kTyped);
-}
-
 // The game as a person sees it after Ctrl+M.
 struct Editor : ListEditorHarness {
     Editor() : ListEditorHarness("mnuEditMonster", "frmMonster") {}
@@ -145,8 +138,8 @@ void TstMonsterEditor::everyFieldRoundTrips()
     e.select(3);
     QCOMPARE(e.shown(QStringLiteral("txtName")), QStringLiteral("Orc  with spaces  "));
     QCOMPARE(e.shown(QStringLiteral("txtDescLine2")), QStringLiteral("A é line"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbGroup"))->currentText(), QStringLiteral("45"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtGender"))->currentText(), QStringLiteral("200"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbGroup"))->currentText(), QStringLiteral("45 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtGender"))->currentText(), QStringLiteral("200 (not in the list)"));
     QCOMPARE(e.get<QCheckBox>(QStringLiteral("chkUndead"))->checkState(), Qt::Unchecked);
     QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbAttackType(0)"))->currentText(), QStringLiteral("None"));
     QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbAttackType(1)"))->currentText(), QStringLiteral("Rob"));
@@ -158,7 +151,7 @@ void TstMonsterEditor::everyFieldRoundTrips()
              QStringLiteral("TEXTBLOCK (or LinkTo) NOT IN DATABASE!"));
     QCOMPARE(e.shown(QStringLiteral("txtItemName(4)")), QStringLiteral("ITEM NOT IN DATABASE!"));
     for (std::size_t i = 0; i < numbers.size(); ++i)
-        QCOMPARE(monster(e.game(), numbers[i]), unchanged(before[i]));
+        QCOMPARE(monster(e.game(), numbers[i]), before[i]);
     QVERIFY(e.prompter().shown.empty());
 }
 
@@ -186,17 +179,17 @@ void TstMonsterEditor::rewrittenValuesAreWrittenOnlyWhenChanged_data()
     QTest::newRow("attack type 2 to None") << "cmbAttackType(2)"
                                            << "Attack Type 2" << 2 << "Spell" << 0 << 0;
     QTest::newRow("group 40 kept") << "cmbGroup"
-                                   << "Group" << 40 << "40" << -1 << 40;
+                                   << "Group" << 40 << "40 (not in the list)" << -1 << 40;
     QTest::newRow("group 40 picked") << "cmbGroup"
-                                     << "Group" << 40 << "40" << 36 << 36;
+                                     << "Group" << 40 << "40 (not in the list)" << 36 << 36;
     QTest::newRow("group 39") << "cmbGroup"
                               << "Group" << 39 << "Other" << -1 << 39;
     QTest::newRow("type -3 kept") << "txtType"
-                                  << "Type" << -3 << "-3" << -1 << -3;
+                                  << "Type" << -3 << "-3 (not in the list)" << -1 << -3;
     QTest::newRow("alignment 7 kept") << "txtAlignment"
-                                      << "Alignment" << 7 << "7" << -1 << 7;
+                                      << "Alignment" << 7 << "7 (not in the list)" << -1 << 7;
     QTest::newRow("gender 3 picked") << "txtGender"
-                                     << "Gender" << 3 << "3" << 2 << 2;
+                                     << "Gender" << 3 << "3 (not in the list)" << 2 << 2;
 }
 
 void TstMonsterEditor::rewrittenValuesAreWrittenOnlyWhenChanged()

@@ -95,22 +95,6 @@ void changeNoticed(Game& g, FileId id, const std::string& key, const std::functi
     change(g, id, key, set, true);
 }
 
-// A row with its texts in the form the editors write them.
-Row normalized(RecordKind kind, Row row, const std::vector<std::pair<const char*, bool>>& texts)
-{
-    WorkingRecord r = recordOf(kind, row);
-    for (const auto& [name, names] : texts) {
-        const std::string stored = r.text(name);
-        r.setText(name, names ? userNameText(cutAtNul(stored), stored.size())
-                              : (kind == RecordKind::User ? trimmedUserText(cutAtNul(stored), stored.size())
-                                                          : editorText(cutAtNul(stored), stored.size())));
-    }
-    if (kind == RecordKind::User)
-        r.setInteger("MR2", r.integer("MR"));
-    r.toRow(row.data());
-    return row;
-}
-
 struct Window {
     explicit Window(const char* form) : name(QString::fromLatin1(form)) {}
     TestGame t;
@@ -201,8 +185,7 @@ void TstPeopleEditors::everyClassRoundTrips()
     }
     QVERIFY(e.prompter().messages().empty());
     for (int n = 1; n <= count; ++n)
-        QCOMPARE(classRow(e.game(), n),
-                 normalized(RecordKind::Class, before[static_cast<std::size_t>(n - 1)], {{"Name", false}}));
+        QCOMPARE(classRow(e.game(), n), before[static_cast<std::size_t>(n - 1)]);
 }
 
 void TstPeopleEditors::classTransformsAndSave()
@@ -226,9 +209,9 @@ void TstPeopleEditors::classTransformsAndSave()
     QCOMPARE(e.shown("txtCombat"), QStringLiteral("1"));
     QCOMPARE(e.shown("txtAbilityB(0)"), QStringLiteral("65531"));
     QCOMPARE(e.shown("txtTitleText"), QStringLiteral("4294967295"));
-    // Saved unchanged, the same values go back.
+    // Saved unchanged: nothing is written.
     e.click("cmdSave");
-    QCOMPARE(classRow(e.game(), 2), normalized(RecordKind::Class, stored, {{"Name", false}}));
+    QCOMPARE(classRow(e.game(), 2), stored);
 
     e.type("txtMinHP", QStringLiteral("8"));
     e.type("txtMaxHP", QStringLiteral("20"));
@@ -270,8 +253,8 @@ void TstPeopleEditors::classValuesOutsideTheLists()
     e.open();
     auto* magic = e.get<QComboBox>("txtMagicType");
     QVERIFY(magic->isEditable());
-    QCOMPARE(magic->currentText(), QStringLiteral("9"));
-    QCOMPARE(e.get<QComboBox>("txtWeapon")->currentText(), QStringLiteral("12"));
+    QCOMPARE(magic->currentText(), QStringLiteral("9 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>("txtWeapon")->currentText(), QStringLiteral("12 (not in the list)"));
     e.click("cmdSave");
     WorkingRecord r = recordOf(RecordKind::Class, classRow(e.game(), 1));
     QCOMPARE(r.integer("Magic Type"), 9);
@@ -333,8 +316,7 @@ void TstPeopleEditors::everyRaceRoundTrips()
     }
     QVERIFY(e.prompter().messages().empty());
     for (int n = 1; n <= count; ++n)
-        QCOMPARE(raceRow(e.game(), n),
-                 normalized(RecordKind::Race, before[static_cast<std::size_t>(n - 1)], {{"Name", false}}));
+        QCOMPARE(raceRow(e.game(), n), before[static_cast<std::size_t>(n - 1)]);
 }
 
 void TstPeopleEditors::raceSaveAndRefusals()
@@ -412,12 +394,7 @@ void TstPeopleEditors::everyUserRoundTrips()
     }
     QVERIFY(e.prompter().messages().empty());
     for (std::size_t i = 0; i < names.size(); ++i)
-        QCOMPARE(userRow(e.game(), names[i]), normalized(RecordKind::User, before[i],
-                                                         {{"First Name", true},
-                                                          {"Last Name", true},
-                                                          {"Title", false},
-                                                          {"Gang Name", false},
-                                                          {"Suicide Pass", false}}));
+        QCOMPARE(userRow(e.game(), names[i]), before[i]);
 }
 
 void TstPeopleEditors::userListAndSearch()
@@ -499,8 +476,8 @@ void TstPeopleEditors::raceOrClassOutsideTheList()
     });
     e.open();
     const int at = e.selectUser("Sysop");
-    QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99"));
-    QCOMPARE(e.get<QComboBox>("cmbClasses")->currentText(), QStringLiteral("-1"));
+    QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>("cmbClasses")->currentText(), QStringLiteral("-1 (not in the list)"));
     const Row sysop = userRow(e.game(), "Sysop");
     // Away and back: each user shows and keeps its own values.
     const int away = at == 0 ? 1 : 0;
@@ -509,7 +486,7 @@ void TstPeopleEditors::raceOrClassOutsideTheList()
         userRow(e.game(),
                 account(qobject_cast<UserEditor*>(e.w)->session().entries()[static_cast<std::size_t>(away)]));
     e.selectUser("Sysop");
-    QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99"));
+    QCOMPARE(e.get<QComboBox>("cmbRaces")->currentText(), QStringLiteral("99 (not in the list)"));
     e.click("cmdSave");
     WorkingRecord r = recordOf(RecordKind::User, userRow(e.game(), "Sysop"));
     QCOMPARE(r.integer("Race"), 99);

@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -117,6 +118,8 @@ class TstRoomEditor : public QObject {
     void jumps();
     void sameMapRoomJumps();
     void mapWindows();
+    void typedValuesOutliveTheMapEditorsClose_data();
+    void typedValuesOutliveTheMapEditorsClose();
     void screenshots();
 };
 
@@ -364,8 +367,8 @@ void TstRoomEditor::storedValuesOutsideListsAndLimitsAreKept()
     const WorkingRecord before = *stored(e.game(), 1, 8);
     e.open();
     e.go(1, 8);
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtType"))->currentText(), QStringLiteral("12"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtRoomType(4)"))->currentText(), QStringLiteral("31"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtType"))->currentText(), QStringLiteral("12 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("txtRoomType(4)"))->currentText(), QStringLiteral("31 (not in the list)"));
     QCOMPARE(e.text("txtRoomPara(4)"), QStringLiteral("1234567"));
     QCOMPARE(e.text("txtName"), QString(53, QLatin1Char('N')));
     e.type("txtLight", QStringLiteral("3"));
@@ -515,6 +518,72 @@ void TstRoomEditor::mapWindows()
     host->setMapEditorOpen(true);
     QVERIFY(e.t.mainWindow().closeWindow(QString::fromLatin1(RoomEditorForm)));
     QVERIFY(!e.t.mainWindow().window(QString::fromLatin1(MapEditorForm)));
+}
+
+void TstRoomEditor::typedValuesOutliveTheMapEditorsClose_data()
+{
+    QTest::addColumn<QString>("route");
+    for (const char* route :
+         {"map editor closed", "room editor closed", "exit", "settings saved", "tool run"})
+        QTest::newRow(route) << QString::fromLatin1(route);
+}
+
+// The map editor's close shows the stored room again: typed values must be
+// written first by the Room editor's save, or kept with its refusal, however
+// the windows are closed.
+void TstRoomEditor::typedValuesOutliveTheMapEditorsClose()
+{
+    QFETCH(QString, route);
+    const QString mapEditor = QString::fromLatin1(MapEditorForm);
+    const QString roomEditor = QString::fromLatin1(RoomEditorForm);
+    for (const bool fits : {true, false}) {
+        Editor e;
+        MainWindow& mw = e.t.mainWindow();
+        e.open();
+        e.go(1, 3);
+        e.click("cmdMapEditor");
+        QVERIFY(mw.window(mapEditor));
+        const WorkingRecord before = *stored(e.game(), 1, 3);
+        e.type("txtName", QStringLiteral("Typed name"));
+        e.type("txtLight", fits ? QStringLiteral("7") : QStringLiteral("40000"));
+
+        bool closed = false;
+        if (route == "map editor closed") {
+            QTest::mouseClick(mw.window(mapEditor)->findChild<QPushButton*>(QStringLiteral("cmdClose")),
+                              Qt::LeftButton);
+            QVERIFY(!mw.window(mapEditor));
+            // The Room editor keeps what was typed, for its next save.
+            QCOMPARE(e.text("txtName"), QStringLiteral("Typed name"));
+            QVERIFY(mw.subWindow(roomEditor)->isWindowModified());
+            closed = mw.closeWindow(roomEditor);
+        } else if (route == "room editor closed") {
+            closed = mw.closeWindow(roomEditor);
+        } else if (route == "exit") {
+            closed = mw.shutDown();
+        } else if (route == "settings saved") {
+            closed = mw.reopenGame();
+        } else {
+            e.t.prompter().answerYes();
+            mw.findChild<QAction*>(QStringLiteral("mnuCompileUpdate"))->trigger();
+            closed = !mw.window(roomEditor);
+        }
+        QCOMPARE(closed, fits);
+        if (!e.game().isOpen(FileId::Room))
+            QVERIFY(e.game().openAll());
+        const WorkingRecord after = *stored(e.game(), 1, 3);
+        if (fits) {
+            QCOMPARE(cutAtNul(after.text("Name")), std::string("Typed name"));
+            QCOMPARE(after.integer("Light"), 7);
+            continue;
+        }
+        // Refused once, with the reason; the typed values stay in the window.
+        QCOMPARE(e.messages(), std::vector<std::string>{kOverflow});
+        QVERIFY(!mw.window(mapEditor));
+        QVERIFY(mw.window(roomEditor));
+        QCOMPARE(e.text("txtName"), QStringLiteral("Typed name"));
+        QCOMPARE(e.text("txtLight"), QStringLiteral("40000"));
+        QCOMPARE(after.bytes(), before.bytes());
+    }
 }
 
 void TstRoomEditor::screenshots()

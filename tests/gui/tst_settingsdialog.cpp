@@ -126,6 +126,7 @@ class TstSettingsDialog : public QObject {
     void callLettersAreCheckedBeforeAnythingIsWritten_data();
     void callLettersAreCheckedBeforeAnythingIsWritten();
     void saveStopsWhenAWindowKeepsEditsItCouldNotSave();
+    void saveTakesTheFolderTheBoxShows();
     void screenshot();
 };
 
@@ -340,18 +341,59 @@ void TstSettingsDialog::saveStopsWhenAWindowKeepsEditsItCouldNotSave()
     const fs::path other = d.t.folder() + "other";
     copyGame(d.t.demoFolder(), other, "ZZ");
     d.open();
+    const std::string before = fileText(d.t.settingsFile());
     d.chooseFolder(QString::fromStdString(other.string()));
     d.find<QLineEdit>("txtDatCallLetters")->setText(QStringLiteral("zz"));
     d.click("cmdSave");
     flushDeletes();
     QCOMPARE(d.t.prompter().messages(),
-             std::vector<std::string>{
-                 "The settings are saved, but the game was not opened again: a window keeps "
-                 "changes it could not save. Save or discard them there, then save the settings "
-                 "again."});
+             std::vector<std::string>{"Nothing was saved, and the open game is still the one in " +
+                                      d.t.demoFolder() +
+                                      ": a window keeps changes it could not save. Save or discard them "
+                                      "there, then save the settings again."});
     QCOMPARE(d.t.game().callLetters(), std::string("cc"));
     QCOMPARE(d.t.game().file(FileId::Item).path, d.t.demoFolder() + "wccitem2.dat");
     QVERIFY(d.t.game().isOpen(FileId::Item));
+    // The settings still name the open game, so nothing run from them (the
+    // update file, the next start) goes to the other one; the dialog stays
+    // with the choices for a second try.
+    QCOMPARE(fileText(d.t.settingsFile()), before);
+    QVERIFY(d.isOpen());
+    QCOMPARE(d.w->folder(), QString::fromStdString(other.string()));
+    QCOMPARE(d.find<QLineEdit>("txtDatCallLetters")->text(), QStringLiteral("zz"));
+}
+
+void TstSettingsDialog::saveTakesTheFolderTheBoxShows()
+{
+    Dialog d;
+    const fs::path other = d.t.folder() + "other game";
+    copyGame(d.t.demoFolder(), other, "CC");
+    // Typed, Enter not pressed.
+    d.open();
+    d.find<QLineEdit>("txtFolder")->setText(QString::fromStdString(other.string() + "/"));
+    d.click("cmdSave");
+    flushDeletes();
+    QVERIFY(d.t.prompter().messages().empty());
+    QCOMPARE(d.read("WGPath"), other.string() + "/");
+    QCOMPARE(d.t.game().file(FileId::Item).path, other.string() + "/wccitem2.dat");
+
+    // A folder that does not exist, or none, is refused with nothing written.
+    for (const std::string& typed : {d.t.folder() + "gone", std::string("  ")}) {
+        d.t.prompter().clear();
+        d.open();
+        const std::string before = fileText(d.t.settingsFile());
+        d.find<QLineEdit>("txtFolder")->setText(QString::fromStdString(typed));
+        d.click("cmdSave");
+        flushDeletes();
+        QCOMPARE(d.t.prompter().messages(),
+                 std::vector<std::string>{typed == "  " ? "Type or choose the folder of the game files. "
+                                                          "Nothing was saved."
+                                                        : "The folder " + typed +
+                                                              " does not exist. Nothing was saved."});
+        QVERIFY(d.isOpen());
+        QCOMPARE(fileText(d.t.settingsFile()), before);
+        QCOMPARE(d.t.game().file(FileId::Item).path, other.string() + "/wccitem2.dat");
+    }
 }
 
 void TstSettingsDialog::screenshot()

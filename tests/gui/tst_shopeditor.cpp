@@ -35,11 +35,6 @@ std::int32_t field(const Row& row, const std::string& name)
 {
     return fieldOf(RecordKind::Shop, row, name);
 }
-Row unchanged(const Row& row)
-{
-    return normalized(RecordKind::Shop, row, {}, {"Name"});
-}
-
 // The game as a person sees it after Ctrl+H.
 struct Editor : ListEditorHarness {
     Editor() : ListEditorHarness("mnuEditShop", "frmShop") {}
@@ -110,12 +105,14 @@ void TstShopEditor::everyFieldRoundTrips()
     }
     e.select(odd);
     QCOMPARE(e.shown(QStringLiteral("txtName")), QStringLiteral("Ye  olde shoppe  "));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbType"))->currentText(), QStringLiteral("13"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClasses"))->currentText(), QStringLiteral("254"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbType"))->currentText(),
+             QStringLiteral("13 (not in the list)"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbClasses"))->currentText(),
+             QStringLiteral("254 (not in the list)"));
     QCOMPARE(e.shown(QStringLiteral("txtShopItemName(0)")), QStringLiteral("none"));
     QCOMPARE(e.shown(QStringLiteral("txtShopItemName(19)")), QStringLiteral("ITEM NOT IN DATABASE!"));
     for (std::size_t i = 0; i < numbers.size(); ++i)
-        QCOMPARE(shop(e.game(), numbers[i]), unchanged(before[i]));
+        QCOMPARE(shop(e.game(), numbers[i]), before[i]);
     QVERIFY(e.prompter().shown.empty());
 
     // Every item number shows its item's name.
@@ -163,7 +160,7 @@ void TstShopEditor::classLimit()
     if (shownEntry >= 0)
         QCOMPARE(classes->currentIndex(), shownEntry);
     else
-        QCOMPARE(classes->currentText(), QString::number(stored & 0xFF));
+        QCOMPARE(classes->currentText(), QStringLiteral("%1 (not in the list)").arg(stored & 0xFF));
     if (pick >= 0) {
         classes->setCurrentIndex(pick);
         emit classes->activated(pick);

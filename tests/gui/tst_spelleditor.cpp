@@ -34,11 +34,6 @@ std::int32_t field(const Row& row, const std::string& name)
 {
     return fieldOf(RecordKind::Spell, row, name);
 }
-Row unchanged(const Row& row)
-{
-    return normalized(RecordKind::Spell, row, {"Name", "Desc 1", "Desc 2", "Short Name"});
-}
-
 // The game as a person sees it after Ctrl+S.
 struct Editor : ListEditorHarness {
     Editor() : ListEditorHarness("mnuEditSpell", "frmSpell") {}
@@ -107,10 +102,11 @@ void TstSpellEditor::everyFieldRoundTrips()
     e.select(5);
     QCOMPARE(e.shown(QStringLiteral("txtShortName")), QStringLiteral("icbo!"));
     QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbMsgStyle"))->currentText(), QStringLiteral("Yes"));
-    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbTarget"))->currentText(), QStringLiteral("14"));
+    QCOMPARE(e.get<QComboBox>(QStringLiteral("cmbTarget"))->currentText(),
+             QStringLiteral("14 (not in the list)"));
     QCOMPARE(e.shown(QStringLiteral("txtCastADisplay")), QStringLiteral("MSG NOT IN DATABASE!"));
     for (std::size_t i = 0; i < numbers.size(); ++i)
-        QCOMPARE(spell(e.game(), numbers[i]), unchanged(before[i]));
+        QCOMPARE(spell(e.game(), numbers[i]), before[i]);
     QVERIFY(e.prompter().shown.empty());
 }
 
@@ -139,9 +135,9 @@ void TstSpellEditor::messageStyle_data()
                                  << "NO" << 1;
     QTest::newRow("s typed No again") << 115 << "No"
                                       << "No" << 115;
-    QTest::newRow("50 kept") << 50 << "50"
+    QTest::newRow("50 kept") << 50 << "50 (not in the list)"
                              << "" << 50;
-    QTest::newRow("50 to No") << 50 << "50"
+    QTest::newRow("50 to No") << 50 << "50 (not in the list)"
                               << "No" << 1;
     QTest::newRow("other text keeps it") << 33 << "No"
                                          << "maybe" << 33;

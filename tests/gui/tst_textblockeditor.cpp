@@ -11,7 +11,9 @@
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -79,7 +81,7 @@ class TstTextblockEditor : public QObject {
     void opensWithThePreview();
     void everyByteSurvivesBrowsing();
     void enterAndButtonsInsertTheirBytes();
-    void typingStopsAtTheLimitAndAPasteTooLongIsNotSaved();
+    void typingStopsAtTheLimitAndAPasteTooLongIsRefused();
     void movesAndTheirMessages();
     void jumpsThroughTheNavigatorAndAlongTheLink();
     void questOrganizer();
@@ -149,23 +151,45 @@ void TstTextblockEditor::enterAndButtonsInsertTheirBytes()
     QVERIFY(e.messages().empty());
 }
 
-void TstTextblockEditor::typingStopsAtTheLimitAndAPasteTooLongIsNotSaved()
+void TstTextblockEditor::typingStopsAtTheLimitAndAPasteTooLongIsRefused()
 {
     Editor e;
     e.go(7);
     const std::string before = *storedRow(e.game(), 0, 7);
     AnsiTextBox* box = e.textBox();
-    box->setStoredText(std::string(1997, 'x'));
+    box->setStoredText(std::string(1995, 'x'));
     box->moveCursor(QTextCursor::End);
-    QTest::keyClick(box, Qt::Key_Return); // CR LF: 1999
+    QTest::keyClick(box, Qt::Key_Return); // CR LF: 1997
+    QApplication::clipboard()->setText(QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); // 1999
     QTest::keyClicks(box, QStringLiteral("yz"));
-    QCOMPARE(box->storedText(), std::string(1997, 'x') + "\r\n");
-    box->insertPlainText(QStringLiteral("pasted"));
-    e.click("cmdNext");
-    QCOMPARE(e.messages(), std::vector<std::string>{kOverflow});
-    QCOMPARE(e.text("txtNumber"), QStringLiteral("7"));
-    QCOMPARE(box->storedText(), std::string(1997, 'x') + "\r\npasted");
+    const std::string full = std::string(1995, 'x') + "\r\nab";
+    QCOMPARE(box->storedText(), full);
+    QVERIFY(e.messages().empty());
+
+    // A paste or a colour that would pass the limit is refused whole, with
+    // the limit named, and the text stays as it was.
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    e.click("AnsiRed");
+    const std::string limit = "A textblock holds at most 1999 characters (a line break counts as two); this "
+                              "text would hold ";
+    QCOMPARE(e.messages(), (std::vector<std::string>{limit + "2005. Nothing was pasted.",
+                                                     limit + "2006. Nothing was inserted."}));
+    QCOMPARE(box->storedText(), full);
     QCOMPARE(*storedRow(e.game(), 0, 7), before);
+
+    // A paste over a selection counts what it replaces.
+    QTextCursor c = box->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+    box->setTextCursor(c);
+    QApplication::clipboard()->setText(QStringLiteral("cd"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    e.t.prompter().clear();
+    e.click("cmdSave");
+    QVERIFY(e.messages().empty());
+    QCOMPARE(storedText(e.game(), 0, 7), std::string(1995, 'x') + "\r\ncd");
 }
 
 void TstTextblockEditor::movesAndTheirMessages()

@@ -13,12 +13,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include <map>
 
@@ -169,19 +172,49 @@ void TstWindowBehaviour::noMnemonicTwiceInAWindowAndTheMenuBar()
         if (!w)
             continue; // not built yet
         walked << form;
-        std::map<QString, QString> keys = menuKeys;
-        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-            const QString key = mnemonicOf(b->text());
-            if (key.isEmpty() || !b->isVisibleTo(w))
-                continue;
-            const QString what = QStringLiteral("button \"%1\"").arg(b->text());
-            if (auto [at, added] = keys.emplace(key, what); !added)
+        // A key works where its control can be reached: the window's own
+        // controls and tab titles always, a tab page's only while it shows.
+        std::map<QWidget*, std::vector<std::pair<QString, QString>>> byPage;
+        auto add = [&](QWidget* control, const QString& key, const QString& what) {
+            QWidget* page = nullptr;
+            for (QWidget* p = control->parentWidget(); p && p != w; p = p->parentWidget())
+                if (p->parentWidget() && qobject_cast<QStackedWidget*>(p->parentWidget()) &&
+                    qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget())) {
+                    page = p;
+                    break;
+                }
+            if (!control->isVisibleTo(page ? page : w))
+                return;
+            byPage[page].emplace_back(key, what);
+        };
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (const QString key = mnemonicOf(b->text()); !key.isEmpty())
+                add(b, key, QStringLiteral("button \"%1\"").arg(b->text()));
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (const QString key = mnemonicOf(l->text()); !key.isEmpty() && l->buddy())
+                add(l, key, QStringLiteral("label \"%1\"").arg(l->text()));
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (const QString key = mnemonicOf(tabs->tabText(i)); !key.isEmpty())
+                    add(tabs, key, QStringLiteral("tab \"%1\"").arg(tabs->tabText(i)));
+        std::map<QString, QString> windowKeys = menuKeys;
+        for (const auto& [key, what] : byPage[nullptr])
+            if (auto [at, added] = windowKeys.emplace(key, what); !added)
                 clashes << QStringLiteral("%1: %2 for %3 and %4").arg(form, key, at->second, what);
+        for (const auto& [page, controls] : byPage) {
+            if (!page)
+                continue;
+            std::map<QString, QString> keys = windowKeys;
+            for (const auto& [key, what] : controls)
+                if (auto [at, added] = keys.emplace(key, what); !added)
+                    clashes << QStringLiteral("%1 page %2: %3 for %4 and %5")
+                                   .arg(form, page->objectName(), key, at->second, what);
         }
         mw.closeWindow(form);
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
-    for (const char* form : {"frmAbout", "frmAbilityEdit", "frmAction", "frmBank", "frmItem", "frmMessage"})
+    for (const char* form : {"frmAbout", "frmAbilityEdit", "frmAction", "frmBank", "frmItem", "frmMessage",
+                             "frmUser", "frmSpell", "frmRoom"})
         QVERIFY2(walked.contains(QString::fromLatin1(form)), form);
 }
 

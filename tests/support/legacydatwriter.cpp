@@ -80,7 +80,7 @@ std::vector<std::uint8_t> writeLegacyDat(const LegacyDatLayout& layout)
     const auto pl = static_cast<std::size_t>(layout.pageLength);
     const std::size_t head = v6 ? 2 : 0;
     const auto recLen = static_cast<std::size_t>(layout.recordLength);
-    const std::size_t phys = head + recLen + (layout.variable ? 4 : 0) + (layout.logKey ? 8 : 0);
+    const std::size_t phys = head + recLen + (layout.variable ? 4 : 0) + (layout.logKey && layout.logKeyInSlot ? 8 : 0);
     const std::size_t slotsPerPage = (pl - 6) / phys;
     if (slotsPerPage == 0)
         throw std::invalid_argument("record does not fit a page");

@@ -24,6 +24,9 @@ struct LegacyDatLayout {
     int recordLength = 0; // the fixed part
     bool variable = false;
     bool logKey = false;
+    // With logKey: whether the slots hold the log key's 8 bytes (a real v6
+    // variable-length file announces one its slots have no room for).
+    bool logKeyInSlot = true;
     // Offsets 0-based in the record; the writer adds the v6 usage count.
     std::vector<KeySegment> segments;
     // v5: the file's one sequence (page 1). v6: the sequence of every key

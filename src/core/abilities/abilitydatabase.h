@@ -22,6 +22,8 @@ struct AbilityRow {
     std::int64_t green = 0;
     std::int64_t blue = 0;
     std::string description;
+
+    bool operator==(const AbilityRow&) const = default;
 };
 
 // The program's own list of ability names, colours and descriptions: table

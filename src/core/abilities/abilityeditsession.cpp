@@ -80,6 +80,9 @@ bool AbilityEditSession::write(const AbilityEdit& edit)
     changed.red = leadingInt32(edit.red);
     changed.green = leadingInt32(edit.green);
     changed.blue = leadingInt32(edit.blue);
+    // Nothing changed: the file is left as it is.
+    if (changed == *row)
+        return true;
     return m_abilities->update(changed);
 }
 

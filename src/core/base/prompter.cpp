@@ -17,7 +17,7 @@ void reportRuntimeError(Prompter& prompter, int number)
 
 void reportRuntimeError(Prompter& prompter, const RuntimeError& error)
 {
-    reportRuntimeError(prompter, error.number());
+    prompter.message(runtimeErrorMessage(error));
 }
 
 } // namespace gvt

@@ -1,8 +1,31 @@
 #include "core/base/runtimeerror.h"
 
+#include <cstring>
+
 namespace gvt {
 
-RuntimeError::RuntimeError(int number) : std::runtime_error(runtimeErrorText(number)), m_number(number) {}
+RuntimeError::RuntimeError(int number, std::string detail)
+    : std::runtime_error(runtimeErrorText(number)), m_number(number), m_detail(std::move(detail))
+{
+}
+
+RuntimeError RuntimeError::within(const std::string& where) const
+{
+    return RuntimeError(m_number, m_detail.empty() ? where : where + ", " + m_detail);
+}
+
+std::string runtimeErrorMessage(const RuntimeError& error)
+{
+    const std::string text = runtimeErrorText(error.number());
+    return error.detail().empty() ? text : text + "\r\n\r\n" + error.detail();
+}
+
+std::string systemReason(int error)
+{
+    char buf[256];
+    // The GNU form returns the text, which may or may not be in buf.
+    return ::strerror_r(error, buf, sizeof buf);
+}
 
 std::string runtimeErrorText(int number)
 {

@@ -97,8 +97,11 @@ DemoWorld planDemoWorld(const DemoOptions& options)
         w.items = 2500;
         w.shops = 150;
         // Towns small, wilds large: 600 to 2400 rooms, 30,000 in all.
-        for (int m = 0; m < 20; ++m)
+        const int maps = options.scale == DemoScale::Huge ? 200 : 20;
+        for (int m = 0; m < maps; ++m)
             w.roomsPerMap.push_back(1500 + 300 * ((m + 2) % 5 - 2));
+        if (options.scale == DemoScale::Huge)
+            w.items *= 10;
         w.messages = 6000;
         w.textblocks = 4000;
         w.users = 500;
@@ -126,6 +129,8 @@ bool writeDemoWorld(const std::filesystem::path& folder, const DemoOptions& opti
         auto write = [&](FileId file, void (*generate)(DemoWorld&, DemoFileWriter&)) {
             const std::filesystem::path path = folder / ("w" + letters + fileDef(file).suffix);
             DemoFileWriter out(manager, path.string(), file);
+            if (options.legacyBytes)
+                out.withLegacyBytes(options.seed);
             generate(world, out);
             out.finish();
         };

@@ -9,7 +9,10 @@
 
 namespace gvt {
 
-enum class DemoScale { Small, Full };
+// Full: a world the size of a large real game (30,000 rooms, 2,500 items).
+// Huge: ten times its rooms and items (300,000 and 25,000), for measuring
+// how long runs grow.
+enum class DemoScale { Small, Full, Huge };
 
 struct DemoOptions {
     DemoScale scale = DemoScale::Small;
@@ -21,6 +24,10 @@ struct DemoOptions {
     // only when this is set; a legacy ".DAT" game file is never written
     // beside (the host would prefer whichever file is newer).
     bool replaceExisting = false;
+    // Rows with the bytes of a real game's files (see DemoLegacyBytes):
+    // junk after text terminators and in unnamed areas, values no list
+    // names, dates and times that do not parse.
+    bool legacyBytes = false;
 };
 
 // Writes the twelve game files ("w" + call letters + suffix, stored as the

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> pathBuffer(const std::string& path)
 } // namespace
 
 DemoFileWriter::DemoFileWriter(RecordManager& manager, std::string path, FileId file)
-    : m_manager(manager), m_path(std::move(path)), m_recordLength(gameFileRecordLength(file)),
+    : m_manager(manager), m_path(std::move(path)), m_file(file), m_recordLength(gameFileRecordLength(file)),
       m_keyBuffer(256, 0)
 {
     int status = createGameFile(m_manager, m_path, file);
@@ -52,6 +52,8 @@ void DemoFileWriter::insert(const std::vector<std::uint8_t>& row)
 {
     std::vector<std::uint8_t> data(row);
     data.resize(static_cast<std::size_t>(m_recordLength), 0);
+    if (m_legacy)
+        m_legacy->apply(data);
     auto length = static_cast<std::uint32_t>(m_recordLength);
     const int status = m_manager.call(op::Insert, m_pos, data.data(), length, m_keyBuffer.data(),
                                       static_cast<int>(m_keyBuffer.size()), 0);

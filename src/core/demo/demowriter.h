@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/demo/demolegacybytes.h"
 #include "core/game/datfile.h"
 #include "core/storage/recordmanager.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ class DemoFileWriter {
 
     // Inserts `row`, cut or padded to the record length.
     void insert(const std::vector<std::uint8_t>& row);
+    // Rows inserted from now on get the bytes of a real game's file.
+    void withLegacyBytes(std::uint32_t seed) { m_legacy.emplace(seed, m_file); }
     void finish();
 
     long long count() const { return m_count; }
@@ -31,7 +35,9 @@ class DemoFileWriter {
 
     RecordManager& m_manager;
     std::string m_path;
+    FileId m_file;
     int m_recordLength;
+    std::optional<DemoLegacyBytes> m_legacy;
     PositionBlock m_pos;
     std::vector<std::uint8_t> m_keyBuffer;
     bool m_open = false;

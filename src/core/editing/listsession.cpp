@@ -5,6 +5,7 @@
 #include "core/base/prompter.h"
 #include "core/editing/newrecord.h"
 #include "core/game/game.h"
+#include "core/game/recordidentity.h"
 #include "core/records/workingrecord.h"
 #include "core/storage/status.h"
 
@@ -52,14 +53,15 @@ int ListSession::fetch(const ListEntry& entry)
 
 bool ListSession::sameRecord(const ListEntry& entry, const RecordChange& change) const
 {
-    if (m_kind.keyField)
-        return !change.key.empty() && change.key == entry.key;
-    return change.number && *change.number == entry.number;
+    return RecordIdentity::of(m_kind.file).same(entry.key, change.key);
 }
 
 bool ListSession::sameRecord(const ListEntry& a, const ListEntry& b) const
 {
-    return m_kind.keyField ? a.key == b.key : a.number == b.number;
+    // An entry made from a number alone (a jump) has no key.
+    if (a.key.empty() || b.key.empty())
+        return !m_kind.keyField && a.number == b.number;
+    return RecordIdentity::of(m_kind.file).same(a.key, b.key);
 }
 
 void ListSession::report(const char* prefix, int status)
@@ -88,12 +90,12 @@ std::vector<ListEntry> ListSession::readAll()
     const int numberField = m_kind.keyField ? -1 : rec.layout().at("Number");
     const int keyField = m_kind.keyField ? rec.layout().at(m_kind.keyField) : -1;
     const int nameField = rec.layout().at(m_kind.nameField);
+    const RecordIdentity& identity = RecordIdentity::of(m_kind.file);
     while (st == status::Ok) {
         m_game.rowToRecord(m_kind.file);
         ListEntry e;
-        if (keyField >= 0) {
-            e.key = rec.text(keyField);
-        } else {
+        e.key = identity.keyOf(f.buffer);
+        if (keyField < 0) {
             e.number = rec.integer(numberField);
             e.shownNumber = m_kind.numberUnsigned16 ? u16Read(static_cast<std::int16_t>(e.number)) : e.number;
         }

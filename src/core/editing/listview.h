@@ -14,8 +14,9 @@ struct ListEntry {
     std::int32_t number = 0;
     std::int64_t shownNumber = 0; // the number as the text shows it
     std::string name;             // stored bytes up to the first NUL
-    // For a kind found by a text key (users by account): the stored key
-    // bytes, which find the record whatever its name holds. Empty otherwise.
+    // The record's key 0 bytes: its identity (RecordIdentity), and for a
+    // kind found by a text key (users by account) what finds the record
+    // whatever its name holds. Empty for an entry made from a number alone.
     std::string key;
 };
 
@@ -44,6 +45,9 @@ class ListView {
     // The save routine's copy of the controls into the record just read. A
     // typed value that does not fit throws RuntimeError; nothing is written then.
     virtual void copyToRecord(WorkingRecord& record) = 0;
+    // Every control as it shows, changed or not, into another record (the
+    // shown record copied over it). By default the save's copy.
+    virtual void copyShownToRecord(WorkingRecord& record) { copyToRecord(record); }
 };
 
 } // namespace gvt

@@ -41,12 +41,16 @@ KeyBuffer shownTextblockKey(const WorkingRecord& shown)
     return key;
 }
 
-void storeTextblockEdits(WorkingRecord& record, std::string_view linkText, std::string_view text)
+void storeTextblockEdits(WorkingRecord& record, std::optional<std::string_view> linkText,
+                         std::optional<std::string_view> text)
 {
-    const std::int32_t link = leadingInt32(linkText);
-    const std::string stored = encodeTextblock(text);
-    record.setInteger("LinkTo", link);
-    record.setText("Data", stored);
+    // Both converted before either is stored: a link that does not fit changes neither.
+    const std::int32_t link = linkText ? leadingInt32(*linkText) : 0;
+    const std::string stored = text ? encodeTextblock(*text) : std::string();
+    if (linkText)
+        record.setInteger("LinkTo", link);
+    if (text)
+        record.setText("Data", stored);
 }
 
 KeyBuffer textblockLinkKey(Game& game, const SequentialView& view)

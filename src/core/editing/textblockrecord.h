@@ -2,6 +2,7 @@
 
 #include "core/editing/sequentialkind.h"
 
+#include <optional>
 #include <string_view>
 
 namespace gvt {
@@ -23,9 +24,11 @@ KeyBuffer textblockKey(Game& game, std::int64_t part, std::int64_t number);
 KeyBuffer shownTextblockKey(const WorkingRecord& shown);
 
 // The save step's copy of the edited controls: the link's leading value and
-// the text encoded. A text too long to store, or a link beyond 32 bits,
-// throws RuntimeError 6 before anything is written.
-void storeTextblockEdits(WorkingRecord& record, std::string_view linkText, std::string_view text);
+// the text encoded, each only when given (changed since shown); a control
+// left as shown keeps the stored bytes. A text too long to store, or a link
+// beyond 32 bits, throws RuntimeError 6 before anything is written.
+void storeTextblockEdits(WorkingRecord& record, std::optional<std::string_view> linkText,
+                         std::optional<std::string_view> text);
 
 // The Textblock editor: rows addressed by (part, number), Goto by the two
 // goto boxes, Insert asking for number and part, a failed move showing the

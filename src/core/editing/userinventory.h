@@ -22,6 +22,8 @@ struct UserInventory {
     std::array<std::int16_t, Keys> keyUses{};
     std::array<std::int16_t, Spells> spells{};
 
+    bool operator==(const UserInventory&) const = default;
+
     void fromRecord(const WorkingRecord& record);
     void toRecord(WorkingRecord& record) const;
 

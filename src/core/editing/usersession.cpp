@@ -27,6 +27,8 @@ constexpr const char* FirstNameTitle = "Enter New First Name";
 constexpr const char* CopyUpdateError = "Record was found but BUPDATE had an error: ";
 constexpr const char* CopyInsertError = "Record wasn't found and BINSERT had an error: ";
 constexpr const char* CopyFetchError = "BGETEQUAL Error: ";
+constexpr const char* BlankAccount =
+    "The BBS Name to copy to is empty once its spaces are removed, and names no account. Nothing was copied.";
 } // namespace usertext
 
 namespace {
@@ -59,6 +61,11 @@ void UserSession::copy()
     const std::string answer = prompter().input(usertext::CopyPrompt, usertext::CopyPromptTitle, "");
     if (answer.empty())
         return;
+    // Spaces alone would make a key of NULs: a character no account owns.
+    if (answer.find_first_not_of(" \t") == std::string::npos) {
+        prompter().message(usertext::BlankAccount, MessageIcon::Warning);
+        return;
+    }
     // The values to copy are the window's: saved first, and a value that does
     // not fit stops the copy before anything is written.
     if (!saveShown())
@@ -80,7 +87,8 @@ void UserSession::copyTo(const std::string& answer)
     if (st == status::Ok) {
         WorkingRecord copied = record();
         const std::string keptFirst = cutAtNul(copied.text(firstField));
-        view().copyToRecord(copied);
+        // Every shown value over the account's own, typed or not.
+        view().copyShownToRecord(copied);
         copied.setText(firstField, userNameText(keptFirst, FirstNameWidth));
         copied.setText(bbsField, target);
         record() = copied;

@@ -49,7 +49,15 @@ class Deleter {
                 clean = false;
             return;
         }
+        // All of the kind's deletions, or none: a file another program
+        // holds fails the kind whole.
         KindWrites kindWrites(m_game, f);
+        if (!kindWrites.began()) {
+            clean = false;
+            failureLines += std::string("\r\n") + info.word + ": no record was deleted, " +
+                            kindWrites.beginFailure();
+            return;
+        }
 
         Failures failed;
         if (whole)
@@ -59,8 +67,8 @@ class Deleter {
         // None of the kind's deletions stand when the commit fails.
         if (const int done = kindWrites.commit(); done != status::Ok) {
             clean = false;
-            failureLines +=
-                std::string("\r\n") + info.word + ": no record was deleted, Error: " + statusText(done);
+            failureLines += std::string("\r\n") + info.word + ": no record was deleted, " + f.path + ": " +
+                            statusText(done);
         } else if (failed.count > 0) {
             clean = false;
             failureLines += std::string("\r\n") + info.word + ": " + std::to_string(failed.count) +

@@ -670,26 +670,44 @@ void importRow(ExchangeKind kind, const std::vector<DbCell>& row, WorkingRecord&
     const auto& cols = dbColumns(kind);
     std::string joined;
     int dataField = -1;
+    std::string firstData, lastData;
     for (std::size_t i = 0; i < cols.size() && i < row.size(); ++i) {
         const DbColumn& c = cols[i];
         if (!c.imported)
             continue;
-        if (c.dataPart > 0) {
-            joined += cellText(row[i]);
-            dataField = c.field;
-        } else if (c.size > 0) {
-            record.setText(c.field, importText(cellText(row[i]), static_cast<std::size_t>(c.size)));
-        } else if (c.lowByte) {
-            const std::int64_t v = cellNumber(row[i]);
-            if (v < 0 || v > 255)
-                throw RuntimeError(rterr::Overflow);
-            record.setInteger(c.field, (record.integer(c.field) & ~0xFF) | static_cast<std::int32_t>(v));
-        } else {
-            record.setInteger(c.field, cellNumber(row[i]));
+        try {
+            if (c.dataPart > 0) {
+                joined += cellText(row[i]);
+                dataField = c.field;
+                if (firstData.empty())
+                    firstData = c.name;
+                lastData = c.name;
+            } else if (c.size > 0) {
+                record.setText(c.field, importText(cellText(row[i]), static_cast<std::size_t>(c.size)));
+            } else if (c.lowByte) {
+                const std::int64_t v = cellNumber(row[i]);
+                if (v < 0 || v > 255)
+                    throw RuntimeError(rterr::Overflow, "the value " + std::to_string(v) + " is not 0 to 255");
+                record.setInteger(c.field, (record.integer(c.field) & ~0xFF) | static_cast<std::int32_t>(v));
+            } else {
+                const std::int64_t v = cellNumber(row[i]);
+                try {
+                    record.setInteger(c.field, v);
+                } catch (const RuntimeError& e) {
+                    throw RuntimeError(e.number(), "the value " + std::to_string(v) + " does not fit the field");
+                }
+            }
+        } catch (const RuntimeError& e) {
+            throw e.within("column \"" + c.name + "\"");
         }
     }
-    if (dataField >= 0)
-        record.setText(dataField, encodeTextblock(joined, 2000));
+    if (dataField >= 0) {
+        try {
+            record.setText(dataField, encodeTextblock(joined, 2000));
+        } catch (const RuntimeError& e) {
+            throw e.within("columns \"" + firstData + "\" to \"" + lastData + "\"");
+        }
+    }
 }
 
 std::string textHeader(ExchangeKind kind)

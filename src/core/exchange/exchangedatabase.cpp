@@ -25,16 +25,21 @@ std::string quoteIdentifier(std::string_view name)
 
 namespace {
 
-void check(sqlite3* db, int rc, int error)
+// The database's file name and SQLite's reason, for a message.
+std::string reasonOf(sqlite3* db, const std::filesystem::path& path)
 {
-    (void)db;
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw RuntimeError(error);
+    return path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
-void exec(sqlite3* db, const std::string& sql)
+void check(sqlite3* db, int rc, int error, const std::filesystem::path& path)
 {
-    check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), xerr::WriteFailed);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw RuntimeError(error, reasonOf(db, path));
+}
+
+void exec(sqlite3* db, const std::string& sql, const std::filesystem::path& path)
+{
+    check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), xerr::WriteFailed, path);
 }
 
 std::string createTableSql(ExchangeKind kind)
@@ -55,11 +60,13 @@ std::string createTableSql(ExchangeKind kind)
 
 struct ExchangeDatabaseWriter::Impl {
     ReplacementFile file;
+    std::filesystem::path target;
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     std::string utf8;
 
     explicit Impl(const std::filesystem::path& path) : file(path) {}
+    // SQLite lets go of the file before the temporary file's own handle does.
     ~Impl()
     {
         sqlite3_finalize(insert);
@@ -70,19 +77,28 @@ struct ExchangeDatabaseWriter::Impl {
 ExchangeDatabaseWriter::ExchangeDatabaseWriter(const std::filesystem::path& path)
     : m(std::make_unique<Impl>(path))
 {
-    m->file.closeHandle();
-    const int rc = sqlite3_open_v2(m->file.tempPath().c_str(), &m->db,
+    // SQLite refuses a link anywhere in a no-follow path; only the file's own
+    // name (made by us, exclusively) must not be one, so the folder goes in
+    // resolved. The temporary file stays open and locked beside SQLite's
+    // handle until the file is in place.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::canonical(
+        m->file.tempPath().parent_path().empty() ? "." : m->file.tempPath().parent_path(), ec);
+    if (ec)
+        throw RuntimeError(xerr::WriteFailed, path.string() + ": " + ec.message());
+    m->target = path;
+    const int rc = sqlite3_open_v2((folder / m->file.tempPath().filename()).c_str(), &m->db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    check(m->db, rc, xerr::WriteFailed);
+    check(m->db, rc, xerr::WriteFailed, path);
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // The file is not in place until it is whole, so nothing needs a journal.
-    exec(m->db, "PRAGMA journal_mode=OFF");
-    exec(m->db, "PRAGMA synchronous=OFF");
-    exec(m->db, "PRAGMA encoding='UTF-8'");
-    exec(m->db, "BEGIN");
+    exec(m->db, "PRAGMA journal_mode=OFF", path);
+    exec(m->db, "PRAGMA synchronous=OFF", path);
+    exec(m->db, "PRAGMA encoding='UTF-8'", path);
+    exec(m->db, "BEGIN", path);
     for (ExchangeKind k : tableCreationOrder())
-        exec(m->db, createTableSql(k));
+        exec(m->db, createTableSql(k), path);
 }
 
 ExchangeDatabaseWriter::~ExchangeDatabaseWriter() = default;
@@ -96,7 +112,8 @@ void ExchangeDatabaseWriter::beginKind(ExchangeKind kind)
     sql += ")";
     sqlite3_finalize(m->insert);
     m->insert = nullptr;
-    check(m->db, sqlite3_prepare_v2(m->db, sql.c_str(), -1, &m->insert, nullptr), xerr::WriteFailed);
+    check(m->db, sqlite3_prepare_v2(m->db, sql.c_str(), -1, &m->insert, nullptr), xerr::WriteFailed,
+          m->target);
 }
 
 void ExchangeDatabaseWriter::addRow(const std::vector<DbCell>& row)
@@ -113,7 +130,7 @@ void ExchangeDatabaseWriter::addRow(const std::vector<DbCell>& row)
             sqlite3_bind_int64(s, p, c.number);
         }
     }
-    check(m->db, sqlite3_step(s), xerr::WriteFailed);
+    check(m->db, sqlite3_step(s), xerr::WriteFailed, m->target);
     sqlite3_reset(s);
 }
 
@@ -126,8 +143,8 @@ void ExchangeDatabaseWriter::endKind()
 void ExchangeDatabaseWriter::commit()
 {
     endKind();
-    exec(m->db, "COMMIT");
-    check(m->db, sqlite3_close(m->db), xerr::WriteFailed);
+    exec(m->db, "COMMIT", m->target);
+    check(m->db, sqlite3_close(m->db), xerr::WriteFailed, m->target);
     m->db = nullptr;
     m->file.commit();
 }
@@ -148,9 +165,12 @@ ExchangeDatabaseReader::ExchangeDatabaseReader(const std::filesystem::path& path
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw RuntimeError(xerr::FileNotFound);
+        throw RuntimeError(xerr::FileNotFound,
+                           std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
     if (sqlite3_open_v2(path.c_str(), &m->db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw RuntimeError(xerr::NotADatabase);
+        throw RuntimeError(xerr::NotADatabase, m->db ? sqlite3_errmsg(m->db) : "out of memory");
+    // Another program writing the file is waited for, a while.
+    sqlite3_busy_timeout(m->db, 2000);
     // Outside input: no triggers or views of its own may run code on read.
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -171,13 +191,15 @@ void ExchangeDatabaseReader::openKind(ExchangeKind kind)
         if (sqlite3_prepare_v2(m->db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", -1, &s,
                                nullptr) != SQLITE_OK) {
             sqlite3_finalize(s);
-            throw RuntimeError(xerr::NotADatabase);
+            throw RuntimeError(xerr::NotADatabase, sqlite3_errmsg(m->db));
         }
         sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(s);
         sqlite3_finalize(s);
+        if (rc == SQLITE_DONE)
+            throw RuntimeError(xerr::TableNotFound, "no such table");
         if (rc != SQLITE_ROW)
-            throw RuntimeError(xerr::TableNotFound);
+            throw RuntimeError(xerr::NotADatabase, sqlite3_errmsg(m->db));
     }
     const auto& cols = dbColumns(kind);
     std::string sql = "SELECT ";
@@ -185,7 +207,7 @@ void ExchangeDatabaseReader::openKind(ExchangeKind kind)
         sql += (i ? "," : "") + quoteIdentifier(cols[i].name);
     sql += " FROM " + quoteIdentifier(table);
     if (sqlite3_prepare_v2(m->db, sql.c_str(), -1, &m->select, nullptr) != SQLITE_OK)
-        throw RuntimeError(xerr::ColumnNotFound);
+        throw RuntimeError(xerr::ColumnNotFound, sqlite3_errmsg(m->db));
     m->columns = cols.size();
 }
 
@@ -195,7 +217,7 @@ bool ExchangeDatabaseReader::next(std::vector<DbCell>& row)
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW)
-        throw RuntimeError(xerr::NotADatabase);
+        throw RuntimeError(xerr::NotADatabase, sqlite3_errmsg(m->db));
     row.resize(m->columns);
     for (std::size_t i = 0; i < m->columns; ++i) {
         const int c = static_cast<int>(i);
@@ -212,7 +234,8 @@ bool ExchangeDatabaseReader::next(std::vector<DbCell>& row)
         case SQLITE_FLOAT: {
             const double d = sqlite3_column_double(m->select, c);
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                throw RuntimeError(rterr::Overflow);
+                throw RuntimeError(rterr::Overflow,
+                                   "column \"" + std::string(sqlite3_column_name(m->select, c)) + "\"");
             cell.number = static_cast<std::int64_t>(roundHalfEven(d));
             break;
         }

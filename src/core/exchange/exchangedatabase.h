@@ -33,7 +33,8 @@ class ExchangeDatabaseWriter {
 };
 
 // Reads the rows of a kind's table from an exchange database, which is
-// outside input: a missing file, table or column is a RuntimeError.
+// outside input: a missing file, table or column is a RuntimeError whose
+// detail gives SQLite's reason (the caller adds the file and table).
 class ExchangeDatabaseReader {
   public:
     explicit ExchangeDatabaseReader(const std::filesystem::path& path);

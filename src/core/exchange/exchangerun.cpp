@@ -17,9 +17,11 @@ std::string gameFileName(Game& game, ExchangeKind kind)
 void fillNumberKey(Game& game, ExchangeKind kind, std::int64_t n, std::int64_t second, std::uint8_t* key)
 {
     std::memset(key, 0, 255);
-    auto fits = [](std::int64_t v, std::int64_t lo, std::int64_t hi) {
+    auto fits = [&](std::int64_t v, std::int64_t lo, std::int64_t hi) {
         if (v < lo || v > hi)
-            throw RuntimeError(rterr::Overflow);
+            throw RuntimeError(rterr::Overflow, std::string(exchangeInfo(kind).word) + ": the number " +
+                                                    std::to_string(v) + " is outside the key's " +
+                                                    std::to_string(lo) + " to " + std::to_string(hi));
     };
     switch (exchangeInfo(kind).key) {
     case KeyShape::Number16: {
@@ -68,9 +70,12 @@ std::int64_t recordNumber(Game& game, ExchangeKind kind)
 }
 
 KindWrites::KindWrites(Game& game, DatFile& file)
-    : m_game(game), m_file(file), m_batch(game.recordManager().beginBatch(file.pos) == status::Ok)
+    : m_game(game), m_file(file), m_beginStatus(game.recordManager().beginBatch(file.pos))
 {
-    m_game.writes().beginRun();
+    if (began())
+        m_game.writes().beginRun();
+    else
+        m_done = true;
 }
 
 KindWrites::~KindWrites()
@@ -79,10 +84,17 @@ KindWrites::~KindWrites()
         commit();
 }
 
+std::string KindWrites::beginFailure() const
+{
+    return m_file.path + ": " + statusText(m_beginStatus);
+}
+
 int KindWrites::commit()
 {
+    if (m_done)
+        return began() ? status::Ok : m_beginStatus;
     m_done = true;
-    const int st = m_batch ? m_game.recordManager().commitBatch(m_file.pos) : status::Ok;
+    const int st = m_game.recordManager().commitBatch(m_file.pos);
     m_game.writes().endRun(st == status::Ok);
     return st;
 }

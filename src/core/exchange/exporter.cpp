@@ -7,6 +7,7 @@
 #include "core/game/game.h"
 #include "core/storage/status.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,6 +21,12 @@ using K = ExchangeKind;
 bool alwaysWhole(ExchangeKind kind)
 {
     return !exchangeInfo(kind).hasRange;
+}
+
+// Players' accounts, passwords aside, and their gold: for the owner's eyes.
+bool holdsPlayerData(ExchangeKind kind)
+{
+    return kind == K::Users || kind == K::Bankbooks;
 }
 
 std::int32_t mapInBuffer(const DatFile& f)
@@ -101,11 +108,7 @@ class Exporter {
         std::vector<DbCell> row;
         long long count = 0;
         const bool counted = k == K::Users || k == K::Bankbooks || k == K::Actions;
-        while (st == status::Ok) {
-            m_game.rowToRecord(f.id());
-            const std::int64_t number = counted ? 0 : recordNumber(m_game, k);
-            if (ranged && number > range.to)
-                break;
+        auto writeRecord = [&] {
             if (text) {
                 appendTextLine(k, rec, out);
                 if (out.size() > (1u << 20)) {
@@ -117,6 +120,17 @@ class Exporter {
                 db->addRow(row);
             }
             ++count;
+        };
+        if (ranged && k == K::Textblocks) {
+            exportTextblockRange(range, writeRecord);
+            st = status::EndOfFile;
+        }
+        while (st == status::Ok) {
+            m_game.rowToRecord(f.id());
+            const std::int64_t number = counted ? 0 : recordNumber(m_game, k);
+            if (ranged && number > range.to)
+                break;
+            writeRecord();
             st = f.call(rm, op::GetNext);
             // A ranged room export keeps to its map: the rooms after the
             // last one of the range come next in key order.
@@ -134,6 +148,51 @@ class Exporter {
         return true;
     }
 
+    // The parts 0 to 10 of the blocks From to To, block by block, as the
+    // deleter takes them: the key runs part first, so walking it on from
+    // the first record would mix in other blocks. Every number is looked
+    // up, or, when the range is wider than the file is long, every record
+    // is looked at once.
+    template <class Write> void exportTextblockRange(const KindRange& r, Write&& write)
+    {
+        constexpr std::int64_t Parts = 11;
+        const std::int64_t from = std::max<std::int64_t>(r.from, 0);
+        const std::int64_t to = std::min<std::int64_t>(r.to, 32767);
+        if (from > to)
+            return;
+        DatFile& f = file(K::Textblocks);
+        RecordManager& rm = m_game.recordManager();
+        const WorkingRecord& rec = m_game.record(f.def().record);
+        std::vector<std::pair<std::int64_t, std::int64_t>> keys;
+        FileInfo fi;
+        if (rm.fileInfo(f.pos, fi) == status::Ok && to - from + 1 > fi.recordCount / Parts) {
+            for (int st = f.call(rm, op::GetFirst); st == status::Ok; st = f.call(rm, op::GetNext)) {
+                m_game.rowToRecord(f.id());
+                const std::int64_t n = rec.integer("Number"), part = rec.integer("Part");
+                if (n >= from && n <= to && part >= 0 && part < Parts)
+                    keys.emplace_back(n, part);
+            }
+            std::sort(keys.begin(), keys.end());
+        } else {
+            for (std::int64_t n = from; n <= to; ++n)
+                for (std::int64_t part = 0; part < Parts; ++part)
+                    keys.emplace_back(n, part);
+        }
+        std::uint8_t key[255];
+        long long written = 0;
+        for (const auto& [n, part] : keys) {
+            fillNumberKey(m_game, K::Textblocks, n, part, key);
+            if (f.call(rm, op::GetEqual, key, 255) != status::Ok)
+                continue;
+            m_game.rowToRecord(f.id());
+            write();
+            m_prompter.progressPanel(2, std::to_string(n));
+            m_prompter.processEvents();
+            if (m_hooks.afterRecord)
+                m_hooks.afterRecord(K::Textblocks, ++written);
+        }
+    }
+
     bool run()
     {
         bool clean = true;
@@ -143,16 +202,30 @@ class Exporter {
         int count = 0;
         for (K k : allExchangeKinds())
             count += checked(k) ? 1 : 0;
+        ReplacementFile::removeStale(m_options.folder);
         if (m_options.format == ExportFormat::Text) {
-            progress.emplace(m_prompter, count);
+            // Every file of the run is written under its temporary name
+            // first; they replace the old ones together once all are whole,
+            // and a failure replaces none.
+            std::vector<std::unique_ptr<ReplacementFile>> files;
+            std::vector<ReplacementFile*> inPlace;
             for (K k : allExchangeKinds()) {
                 if (!checked(k))
                     continue;
-                ReplacementFile file(m_options.folder / exchangeInfo(k).textFile);
-                clean = exportKind(k, &file, nullptr) && clean;
-                file.commit();
+                files.push_back(std::make_unique<ReplacementFile>(
+                    m_options.folder / exchangeInfo(k).textFile,
+                    holdsPlayerData(k) ? FileAccess::OwnerOnly : FileAccess::Default));
+                inPlace.push_back(files.back().get());
+            }
+            progress.emplace(m_prompter, count);
+            std::size_t next = 0;
+            for (K k : allExchangeKinds()) {
+                if (!checked(k))
+                    continue;
+                clean = exportKind(k, files[next++].get(), nullptr) && clean;
                 progress->step();
             }
+            ReplacementFile::commitAll(inPlace);
         } else {
             m_prompter.progressPanel(2, "Creating Database...");
             std::unique_ptr<ExchangeDatabaseWriter> db;

@@ -4,14 +4,15 @@
 #include "core/base/runtimeerror.h"
 #include "core/exchange/exchangecolumns.h"
 #include "core/exchange/exchangedatabase.h"
+#include "core/exchange/replacementfile.h"
 #include "core/game/game.h"
 #include "core/storage/status.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
+#include <optional>
 
 namespace gvt {
 
@@ -53,18 +54,76 @@ std::string actionName(const DbCell& c)
     return out;
 }
 
+// The import log, written under a temporary name and put in place of the
+// old one when the run ends; every write is checked, and a log that cannot
+// be written fails the run.
+class ImportLog {
+  public:
+    explicit ImportLog(const std::filesystem::path& path) : m_file(path) {}
+
+    void line(const std::string& text)
+    {
+        m_pending += text;
+        m_pending += "\r\n";
+        if (m_pending.size() >= (64u << 10))
+            flush();
+    }
+    void close()
+    {
+        flush();
+        m_file.commit();
+    }
+
+  private:
+    void flush()
+    {
+        m_file.write(m_pending);
+        m_pending.clear();
+    }
+
+    ReplacementFile m_file;
+    std::string m_pending;
+};
+
 class Importer {
   public:
     Importer(Game& game, Prompter& prompter, const ExchangeHooks& hooks, const ImportOptions& options,
-             std::ofstream& log)
+             ImportLog& log)
         : m_game(game), m_prompter(prompter), m_hooks(hooks), m_options(options), m_log(log)
     {
     }
 
     long long errors() const { return m_errors; }
 
+    // The log line of a run-time error that ended the run: the row it
+    // happened on (or the kind), the error's text and where it happened.
+    void logRunTimeError(const RuntimeError& e)
+    {
+        std::string line = m_row.empty() ? std::string(m_kind ? exchangeInfo(*m_kind).word : "Import") : m_row;
+        line += " -- " + runtimeErrorText(e.number());
+        if (!e.detail().empty())
+            line += " -- " + e.detail();
+        error(line);
+    }
+
+    // Where a run-time error of the current row happened, for its message.
+    std::string where() const
+    {
+        std::string w = (m_options.folder / ExchangeDatabaseName).string();
+        if (m_kind)
+            w += std::string(", table \"") + exchangeInfo(*m_kind).table + "\"";
+        if (!m_row.empty())
+            w += ", " + m_row;
+        else if (m_rowCount > 0)
+            w += ", row " + std::to_string(m_rowCount);
+        return w;
+    }
+
     void importKind(ExchangeKind k)
     {
+        m_kind = k;
+        m_row.clear();
+        m_rowCount = 0;
         if (!m_reader)
             m_reader = std::make_unique<ExchangeDatabaseReader>(m_options.folder / ExchangeDatabaseName);
         m_reader->openKind(k);
@@ -74,27 +133,40 @@ class Importer {
         RecordManager& rm = m_game.recordManager();
         WorkingRecord& rec = m_game.record(f.def().record);
         // The kind's writes land in one transaction and one undo step; rows
-        // written before a run-time error stay written.
+        // written before a run-time error stay written. A file another
+        // program holds fails the kind whole.
         KindWrites kindWrites(m_game, f);
+        if (!kindWrites.began()) {
+            error(std::string(exchangeInfo(k).word) + " -- Error " +
+                  std::to_string(kindWrites.commit()) + " starting to write " + kindWrites.beginFailure() +
+                  "; nothing of " + exchangeInfo(k).word + " was imported.");
+            return;
+        }
 
         std::vector<DbCell> row;
-        long long count = 0;
+        long long& count = m_rowCount;
         std::uint8_t key[255];
-        while (m_reader->next(row)) {
+        for (;;) {
+            // A row that cannot be read is named by its place in the table.
+            m_row.clear();
             ++count;
-            std::string id;
+            if (!m_reader->next(row)) {
+                --count;
+                break;
+            }
+            std::string& id = m_row;
             std::int64_t shown = 0;
             const bool noSpace = k == K::Actions;
             switch (k) {
             case K::Rooms: {
-                const std::int64_t map = cellInt(row[0]), room = cellInt(row[1]);
+                const std::int64_t map = keyCell(row, 0), room = keyCell(row, 1);
                 id = "Map #" + std::to_string(map) + ", Room #" + std::to_string(room);
                 fillNumberKey(m_game, k, room, map, key);
                 shown = count;
                 break;
             }
             case K::Textblocks: {
-                const std::int64_t number = cellInt(row[0]), part = cellInt(row[1]);
+                const std::int64_t number = keyCell(row, 0), part = keyCell(row, 1);
                 id = "Textblock #" + std::to_string(number) + ", Part " + std::to_string(part);
                 fillNumberKey(m_game, k, number, part, key);
                 shown = number;
@@ -110,7 +182,7 @@ class Importer {
                 break;
             }
             default: {
-                const std::int64_t number = cellInt(row[0]);
+                const std::int64_t number = keyCell(row, 0);
                 id = exchangeInfo(k).logWord + std::to_string(number);
                 fillNumberKey(m_game, k, number, 0, key);
                 shown = number;
@@ -163,7 +235,17 @@ class Importer {
     }
 
   private:
-    void line(const std::string& text) { m_log << text << "\r\n"; }
+    // A key column's number; an error names the column.
+    std::int64_t keyCell(const std::vector<DbCell>& row, std::size_t i) const
+    {
+        try {
+            return cellInt(row[i]);
+        } catch (const RuntimeError& e) {
+            throw e.within("column \"" + dbColumns(*m_kind)[i].name + "\"");
+        }
+    }
+
+    void line(const std::string& text) { m_log.line(text); }
     void error(const std::string& text)
     {
         ++m_errors;
@@ -174,9 +256,12 @@ class Importer {
     Prompter& m_prompter;
     const ExchangeHooks& m_hooks;
     const ImportOptions& m_options;
-    std::ofstream& m_log;
+    ImportLog& m_log;
     std::unique_ptr<ExchangeDatabaseReader> m_reader;
     long long m_errors = 0;
+    std::optional<ExchangeKind> m_kind;
+    std::string m_row;
+    long long m_rowCount = 0;
 };
 
 } // namespace
@@ -205,23 +290,17 @@ bool runImport(Game& game, Prompter& prompter, const ExchangeHooks& hooks, const
     bool completed = false;
     long long errors = 0;
     guarded(prompter, [&] {
+        ReplacementFile::removeStale(options.folder);
         int count = 0;
         for (ExchangeKind k : allExchangeKinds())
             count += has(options.kinds, k) && exchangeInfo(k).table ? 1 : 0;
         KindProgress progress(prompter, count);
-        // A link planted under the log's name is replaced, never followed.
-        std::error_code ec;
-        if (std::filesystem::is_symlink(logPath, ec))
-            std::filesystem::remove(logPath, ec);
-        std::ofstream log(logPath, std::ios::binary | std::ios::trunc);
-        if (!log)
-            throw RuntimeError(75);
-        log << importLogStamp("Import job started ") << "\r\n\r\n";
+        // The old log (or whatever is planted under its name) is replaced
+        // when this one is complete, never written through.
+        ImportLog log(logPath);
+        log.line(importLogStamp("Import job started "));
+        log.line("");
         Importer importer(game, prompter, hooks, options, log);
-        struct Close {
-            std::ofstream& log;
-            ~Close() { log.flush(); }
-        } close{log};
         try {
             for (ExchangeKind k : allExchangeKinds()) {
                 if (!has(options.kinds, k) || !exchangeInfo(k).table)
@@ -229,11 +308,23 @@ bool runImport(Game& game, Prompter& prompter, const ExchangeHooks& hooks, const
                 importer.importKind(k);
                 progress.step();
             }
-        } catch (...) {
+        } catch (const RuntimeError& e) {
+            // The log keeps the lines written so far and the error's own;
+            // the message says where it happened.
             errors = importer.errors() + 1;
-            throw;
+            importer.logRunTimeError(e);
+            const RuntimeError located = e.within(importer.where());
+            try {
+                log.close();
+            } catch (const RuntimeError& logError) {
+                reportRuntimeError(prompter, located);
+                throw;
+            }
+            throw located;
         }
-        log << "\r\n" << importLogStamp("Complete - ") << "\r\n";
+        log.line("");
+        log.line(importLogStamp("Complete - "));
+        log.close();
         errors = importer.errors();
         completed = true;
     });

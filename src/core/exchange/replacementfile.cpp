@@ -3,9 +3,12 @@
 #include "core/base/runtimeerror.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,32 +16,70 @@ namespace gvt {
 
 namespace {
 
-// Run-time error numbers of file access.
-constexpr int DeviceIoError = 57;
-constexpr int PathFileAccessError = 75;
-constexpr int PathNotFound = 76;
+ReplacementFile::WriteCall g_write = ::write;
+
+// A temporary file younger than this may be one another run has just
+// created and not yet locked.
+constexpr auto StaleAfter = std::chrono::seconds(10);
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// ".GVT-<name>.<16 hex digits>.tmp", as the constructor names them.
+bool isOurTemporaryName(const std::string& name)
+{
+    constexpr std::size_t tail = 1 + 16 + 4; // ".<hex>.tmp"
+    if (name.size() <= 5 + tail || name.compare(0, 5, ".GVT-") != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0 || name[name.size() - tail] != '.')
+        return false;
+    for (std::size_t i = name.size() - tail + 1; i < name.size() - 4; ++i)
+        if (!isHex(name[i]))
+            return false;
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
 
 } // namespace
 
-ReplacementFile::ReplacementFile(std::filesystem::path target) : m_target(std::move(target))
+void ReplacementFile::setWriteCallForTesting(WriteCall call)
+{
+    g_write = call ? call : ::write;
+}
+
+ReplacementFile::ReplacementFile(std::filesystem::path target, FileAccess access) : m_target(std::move(target))
 {
     std::random_device rd;
     std::mt19937_64 gen(rd());
     const std::filesystem::path folder = m_target.parent_path();
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[20];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(gen()));
         std::filesystem::path p = folder / ("." + m_target.filename().string() + "." + suffix + ".tmp");
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
+            // Held until the file is in place: a locked temporary file is at work.
+            ::flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
             m_temp = std::move(p);
             return;
         }
-        if (errno != EEXIST)
+        error = errno;
+        if (error != EEXIST)
             break;
     }
-    throw RuntimeError(errno == ENOENT || errno == ENOTDIR ? PathNotFound : PathFileAccessError);
+    fail(error == ENOENT || error == ENOTDIR ? rterr::PathNotFound : rterr::PathFileAccess, error);
 }
 
 ReplacementFile::~ReplacementFile()
@@ -47,51 +88,102 @@ ReplacementFile::~ReplacementFile()
         discard();
 }
 
+void ReplacementFile::fail(int number, int error) const
+{
+    throw RuntimeError(number, m_target.string() + ": " + systemReason(error));
+}
+
 void ReplacementFile::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw RuntimeError(DeviceIoError);
-        }
+        const ssize_t n = g_write(m_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(rterr::DeviceIo, n < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-void ReplacementFile::closeHandle()
+void ReplacementFile::flush()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    // The file that goes keeps who may read it: its mode and, where the
+    // system lets us, its owner.
+    struct stat old{};
+    if (::lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        struct stat mine{};
+        if (::fstat(m_fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+            ::fchown(m_fd, old.st_uid, old.st_gid) != 0)
+            (void)!::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fchmod(m_fd, old.st_mode & 07777) != 0)
+            fail(rterr::PathFileAccess, errno);
+    }
+    if (::fsync(m_fd) != 0)
+        fail(rterr::DeviceIo, errno);
+}
+
+void ReplacementFile::putInPlace()
+{
+    // A read-only old file is replaced as well: the rename needs only the folder.
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        fail(rterr::PathFileAccess, errno);
+    m_done = true;
+    const int fd = m_fd;
     m_fd = -1;
+    if (::close(fd) != 0)
+        fail(rterr::DeviceIo, errno);
+    syncFolder(m_target.parent_path());
 }
 
 void ReplacementFile::commit()
 {
-    if (m_fd < 0)
-        m_fd = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (m_fd < 0 || ::fsync(m_fd) != 0)
-        throw RuntimeError(DeviceIoError);
-    closeHandle();
-    // A read-only old file is replaced as well: the rename needs only the folder.
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
-        throw RuntimeError(PathFileAccessError);
-    m_done = true;
-    const int dir = ::open(m_target.parent_path().empty() ? "." : m_target.parent_path().c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    flush();
+    putInPlace();
+}
+
+void ReplacementFile::commitAll(const std::vector<ReplacementFile*>& files)
+{
+    for (ReplacementFile* f : files)
+        f->flush();
+    for (ReplacementFile* f : files)
+        f->putInPlace();
 }
 
 void ReplacementFile::discard()
 {
-    closeHandle();
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     m_done = true;
+}
+
+void ReplacementFile::removeStale(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
+                                           ec);
+    if (ec)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return;
+        const std::filesystem::path p = it->path();
+        if (!isOurTemporaryName(p.filename().string()))
+            continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st{}, now_at{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) + StaleAfter < now &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &now_at) == 0 &&
+            now_at.st_ino == st.st_ino && now_at.st_dev == st.st_dev)
+            ::unlink(p.c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace gvt

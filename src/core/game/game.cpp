@@ -33,7 +33,7 @@ bool fileLayoutRefused(DatFile& f, RecordManager& rm, std::string& problem)
     FileInfo info;
     if (rm.fileLayout(f.pos, info) != status::Ok)
         return false;
-    problem = gameFileLayoutProblem(f.id(), info.recordLength, info.variableLength);
+    problem = gameFileLayoutProblem(f.id(), info.recordLength, info.variableLength, info.segments);
     if (problem.empty())
         return false;
     f.call(rm, op::Close);
@@ -168,12 +168,14 @@ bool Game::openFiles()
             std::memcpy(f.keyArea.data(), f.path.data(), std::min(f.path.size(), f.keyArea.size() - 1));
             std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
             key.resize(std::max(key.size() + 1, f.keyArea.size()), 0);
-            prepareLegacyGameFile(f.path, m_prompter);
+            const std::string converted = prepareLegacyGameFile(f.path, f.id(), m_prompter);
             st = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
             if (st == status::Ok && fileLayoutRefused(f, m_rm, m_openProblem[static_cast<std::size_t>(i)]))
                 st = status::NotAGameFile;
             else if (st != status::Ok)
                 m_openProblem[static_cast<std::size_t>(i)] = m_rm.openProblem();
+            else
+                m_openProblem[static_cast<std::size_t>(i)] = converted;
         }
         m_openStatus[static_cast<std::size_t>(i)] = st;
         m_open[static_cast<std::size_t>(i)] = st == status::Ok;

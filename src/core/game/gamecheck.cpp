@@ -52,7 +52,8 @@ std::vector<std::string> deepCheckGame(const std::string& gamePath, const std::s
                 db + ": " +
                 (p.position >= 0 ? "record at position " + std::to_string(p.position) + ": " : "") + p.text);
         if (facts.layoutRead) {
-            const std::string problem = gameFileLayoutProblem(id, facts.recordLength, facts.variableLength);
+            const std::string problem =
+                gameFileLayoutProblem(id, facts.recordLength, facts.variableLength, facts.segments);
             if (!problem.empty())
                 lines.push_back(db + ": " + problem);
         }

@@ -1,6 +1,7 @@
 #include "core/game/legacyopen.h"
 
 #include "core/base/prompter.h"
+#include "core/game/gamefilekeys.h"
 #include "core/legacy/legacyconvert.h"
 #include "core/storage/recordmanager.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t SkippedShown = 20;
 
 } // namespace
 
-void prepareLegacyGameFile(const std::string& path, Prompter& prompter)
+std::string prepareLegacyGameFile(const std::string& path, FileId file, Prompter& prompter)
 {
     bool exists = false;
     const std::string db = RecordManager::storagePath(path, &exists);
@@ -29,11 +30,11 @@ void prepareLegacyGameFile(const std::string& path, Prompter& prompter)
         const std::string warning = newerLegacyWarning(path);
         if (!warning.empty())
             prompter.message(warning, MessageIcon::Warning);
-        return;
+        return {};
     }
     const fs::path dat = legacyDatFor(path);
     if (dat.empty())
-        return;
+        return {};
     std::error_code ec;
     const bool large = fs::file_size(dat, ec) > LargeFile && !ec;
     const std::string datName = dat.filename().string();
@@ -51,27 +52,42 @@ void prepareLegacyGameFile(const std::string& path, Prompter& prompter)
             prompter.processEvents();
         };
     }
-    const ConvertReport report = convertLegacyDat(dat, db, progress);
+    const ConvertReport report = convertLegacyDat(dat, db, progress, [file](const LegacyDatHeader& h) {
+        return gameFileLayoutProblem(file, h.recordLength, h.variableLength, h.segments);
+    });
     if (large) {
         prompter.progressValue(100);
         prompter.progressClose();
     }
+    // Another run (a second editor, or the command line) converted the same
+    // file meanwhile: the game file it put in place is the one to open.
+    if (!report.ok && report.appeared)
+        return {};
     if (!report.ok) {
         prompter.message("Could not convert " + dat.string() + " into " + dbName + ":\r\n\r\n" +
                              report.reason,
                          MessageIcon::Critical);
-        return;
+        return {};
     }
-    if (report.skipped.empty())
-        return;
+    if (report.skipped.empty() && report.countProblem.empty())
+        return {};
     std::string text = "Converted " + dat.string() + " into " + dbName + ": " +
-                       std::to_string(report.converted) + " records; " +
-                       std::to_string(report.skipped.size()) + " skipped:\r\n";
-    for (std::size_t i = 0; i < report.skipped.size() && i < SkippedShown; ++i)
-        text += "\r\n" + report.skipped[i];
-    if (report.skipped.size() > SkippedShown)
-        text += "\r\n... and " + std::to_string(report.skipped.size() - SkippedShown) + " more";
-    prompter.message(text, MessageIcon::Warning);
+                       std::to_string(report.converted) + " records";
+    if (!report.countProblem.empty())
+        text += ", but " + report.countProblem +
+                ". Records may be missing from the game file: compare it with the game before the game runs.";
+    if (!report.skipped.empty()) {
+        text += (report.countProblem.empty() ? "; " : "\r\n\r\n") + std::to_string(report.skipped.size()) +
+                " skipped:\r\n";
+        for (std::size_t i = 0; i < report.skipped.size() && i < SkippedShown; ++i)
+            text += "\r\n" + report.skipped[i];
+        if (report.skipped.size() > SkippedShown)
+            text += "\r\n... and " + std::to_string(report.skipped.size() - SkippedShown) + " more";
+    }
+    prompter.message(text, report.countProblem.empty() ? MessageIcon::Warning : MessageIcon::Critical);
+    if (report.countProblem.empty())
+        return {};
+    return "converted from " + datName + ", but " + report.countProblem;
 }
 
 } // namespace gvt

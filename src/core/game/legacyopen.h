@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game/datfile.h"
+
 #include <string>
 
 namespace gvt {
@@ -10,6 +12,11 @@ class Prompter;
 // ".DAT" is converted beside it (with progress on a large file), and a
 // legacy file newer than the game file is warned about. A conversion that
 // fails is shown; the open that follows then reports the file as it finds it.
-void prepareLegacyGameFile(const std::string& path, Prompter& prompter);
+// Returns what is wrong with a game file just converted, for the open to
+// keep as the file's problem ("converted from WCCMSG2.DAT, but its header
+// counts 6000 records, and 5986 were found"); empty when nothing is.
+// A legacy file whose records or key 0 are not those of a game file of kind
+// `file` is not converted: the open would refuse the game file made of it.
+std::string prepareLegacyGameFile(const std::string& path, FileId file, Prompter& prompter);
 
 } // namespace gvt

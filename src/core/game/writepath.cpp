@@ -1,5 +1,6 @@
 #include "core/game/writepath.h"
 
+#include "core/game/recordidentity.h"
 #include "core/game/writejournal.h"
 #include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
@@ -14,16 +15,10 @@ WritePath::WritePath(RecordManager& rm) : m_rm(rm) {}
 
 std::optional<std::int32_t> WritePath::numberOf(FileId file, const std::vector<std::uint8_t>& row)
 {
-    const RecordLayout& layout = layoutOf(fileDef(file).record);
-    const int index = layout.indexOf("Number");
-    if (index < 0)
+    const RecordIdentity& identity = RecordIdentity::of(file);
+    if (!identity.numbered() || row.empty())
         return std::nullopt;
-    const FieldDef& f = layout.fields()[static_cast<std::size_t>(index)];
-    if (f.packing.kind != FieldKind::Integer || f.packing.length != 4 || f.offset + 4 > row.size())
-        return std::nullopt;
-    std::int32_t n = 0;
-    std::memcpy(&n, row.data() + f.offset, 4);
-    return n;
+    return identity.numberOf(identity.keyOf(row));
 }
 
 int WritePath::write(DatFile& file, int operation, void* key, int keyLength)
@@ -50,6 +45,15 @@ int WritePath::write(DatFile& file, int operation, std::uint8_t* data, std::uint
     bool known = true;
     if (operation != op::Insert)
         known = m_rm.currentRow(file.pos, change.before, change.keyBefore) == status::Ok;
+
+    // An update that would store the row as it stands is not made: a save
+    // with nothing changed leaves the file (its bytes, its time, what other
+    // programs see of it) as it was. A run (a bulk tool, an import) makes
+    // every write it was asked for.
+    if (operation == op::Update && m_runDepth == 0 && known && !change.before.empty() &&
+        change.before.size() <= dataLength &&
+        std::memcmp(change.before.data(), data, change.before.size()) == 0)
+        return status::Ok;
 
     std::uint32_t length = dataLength;
     const int st = m_rm.call(operation, file.pos, data, length, key, keyLength, 0);

@@ -18,8 +18,10 @@ class WriteJournal;
 // update or delete call, then announces what changed and hands the rows
 // before and after to the journal (the undo history).
 //
-// An update that leaves the stored row as it was (every move saves the shown
-// record, changed or not) is neither announced nor journalled.
+// An update outside a run that would leave the stored row as it is (every
+// move saves the shown record, changed or not) is not made at all: no call,
+// no notice, no journal entry. Inside a run it is made, but neither
+// announced nor journalled.
 class WritePath {
   public:
     explicit WritePath(RecordManager& rm);
@@ -49,7 +51,8 @@ class WritePath {
     // The game was opened again or closed.
     void clearJournal();
 
-    // The number a notice carries for a row of that file, if its kind has one.
+    // The number a notice carries for a row of that file, for the kinds
+    // numbered by their key 0 (RecordIdentity).
     static std::optional<std::int32_t> numberOf(FileId file, const std::vector<std::uint8_t>& row);
 
   private:

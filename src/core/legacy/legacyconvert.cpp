@@ -4,6 +4,7 @@
 #include "core/storage/sqliterecordfile.h"
 #include "core/storage/sqliteutil.h"
 #include "core/storage/status.h"
+#include "core/storage/storedlayout.h"
 
 #include <sqlite3.h>
 
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 
@@ -73,6 +75,23 @@ bool syncFile(const fs::path& path)
     return ok;
 }
 
+// Renames `from` to `to` unless `to` exists, in one step; 0, or the error
+// (EEXIST when `to` exists).
+int renameWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+    // A file system without it: a hard link fails just as well on an existing name.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 } // namespace
 
 WholeFile::~WholeFile()
@@ -92,7 +111,7 @@ void WholeFile::release()
     m_size = 0;
 }
 
-bool WholeFile::read(const fs::path& path, std::string& problem)
+bool WholeFile::read(const fs::path& path, std::string& problem, const StartCheck& checkStart)
 {
     release();
     std::error_code ec;
@@ -151,18 +170,30 @@ bool WholeFile::read(const fs::path& path, std::string& problem)
     }
     m_size = size;
     std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, m_data + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            release();
-            problem = n == 0 ? "it became shorter while it was read" : "it cannot be read through";
-            return false;
+    // The start first: a file it shows to be of the wrong kind is not read on.
+    const std::size_t start = checkStart ? std::min(size, StartLength) : size;
+    for (std::size_t want = start;; want = size) {
+        while (got < want) {
+            const ssize_t n = ::read(fd, m_data + got, want - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                release();
+                problem = n == 0 ? "it became shorter while it was read" : "it cannot be read through";
+                return false;
+            }
+            got += static_cast<std::size_t>(n);
         }
-        got += static_cast<std::size_t>(n);
+        if (checkStart && want == start) {
+            if (std::string wrong = checkStart({m_data, got}, static_cast<std::int64_t>(size)); !wrong.empty()) {
+                release();
+                problem = std::move(wrong);
+                return false;
+            }
+        }
+        if (want == size)
+            return true;
     }
-    return true;
 }
 
 fs::path legacyDatFor(const std::string& gamePath)
@@ -204,7 +235,8 @@ std::string newerLegacyWarning(const std::string& gamePath)
 }
 
 ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
-                               const std::function<void(double)>& progress)
+                               const std::function<void(double)>& progress,
+                               const std::function<std::string(const LegacyDatHeader&)>& refuse)
 {
     ConvertReport report;
     const std::string name = datPath.filename().string();
@@ -215,12 +247,14 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
         return report;
     };
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(dbPath, ec)))
+    if (fs::exists(fs::symlink_status(dbPath, ec))) {
+        report.appeared = true;
         return failed(dbPath.filename().string() + " already exists beside it; it was left as it is");
+    }
 
     WholeFile file;
     std::string problem;
-    if (!file.read(datPath, problem))
+    if (!file.read(datPath, problem, LegacyDatReader::startProblem))
         return failed(problem);
     LegacyDatReader reader(file.bytes());
     if (!reader.readHeader())
@@ -228,17 +262,38 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
     report.header = reader.header();
     const LegacyDatHeader& h = reader.header();
 
-    std::map<int, std::vector<KeySegment>> byKey;
-    for (const auto& s : h.segments)
-        byKey[s.number].push_back(s);
+    // What the opener would refuse is not converted: the new file could not
+    // be used, and its legacy file would never be converted again.
     std::vector<KeyDefinition> keys;
-    for (auto& [number, segments] : byKey) {
-        std::string error;
-        keys.push_back(KeyDefinition::build(segments, &error));
+    {
+        StoredLayout layout;
+        layout.metadataRows = 1;
+        layout.recordLength = h.recordLength;
+        layout.pageLength = h.pageLength;
+        layout.variableLength = h.variableLength ? 1 : 0;
+        layout.version = 2;
+        layout.acsPresent = h.acs.size() == 256;
+        layout.acsSize = layout.acsPresent ? 256 : 0;
+        layout.acs = h.acs;
+        for (const auto& s : h.segments)
+            layout.segments.push_back({s.number, s.segment, s.attributes, s.dataType, s.offset, s.length,
+                                       s.nullValue});
+        const std::vector<LayoutProblem> problems = judgeLayout(layout, &keys);
+        if (!problems.empty())
+            return failed(problems.front().text + "; the game file would be refused");
+        if (const std::string refused = refuse ? refuse(h) : std::string(); !refused.empty())
+            return failed(refused + "; the game file would be refused");
     }
 
-    const fs::path tmp = dbPath.string() + ".converting";
-    fs::remove(tmp, ec);
+    // A name no other run can hold: two conversions of one file at once
+    // (the editor and the command line) each build their own.
+    std::string tmpName = dbPath.string() + ".converting-XXXXXX";
+    const int tmpFd = ::mkstemp(tmpName.data());
+    if (tmpFd < 0)
+        return failed("the new file " + dbPath.filename().string() + " could not be created beside it: " +
+                      std::strerror(errno));
+    ::close(tmpFd);
+    const fs::path tmp = tmpName;
     sqlite3* db = nullptr;
     auto abandon = [&](const std::string& what) {
         if (db) {
@@ -335,15 +390,19 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
     db = nullptr;
     if (!syncFile(tmp))
         return abandon("the new file could not be written to the disk");
-    // Another program may have made the file meanwhile; it is not replaced.
-    if (fs::exists(fs::symlink_status(dbPath, ec)))
+    // Another program may have made the file meanwhile (another conversion
+    // of the same file, or the host); it is never replaced.
+    const int placed = renameWithoutReplacing(tmp, dbPath);
+    if (placed == EEXIST) {
+        report.appeared = true;
         return abandon(dbPath.filename().string() +
                        " appeared beside it during the conversion; it was left as it is");
-    fs::rename(tmp, dbPath, ec);
-    if (ec)
+    }
+    if (placed != 0)
         return abandon("the new file could not be renamed to " + dbPath.filename().string() + ": " +
-                       ec.message());
+                       std::strerror(placed));
     report.ok = true;
+    report.countProblem = reader.countProblem();
     return report;
 }
 

@@ -22,15 +22,25 @@ struct ConvertReport {
     std::int64_t converted = 0;
     // One line per record the new file refused, with where it stood and why.
     std::vector<std::string> skipped;
+    // How the records found differ from the legacy header's count; empty
+    // when they agree. The records found are converted all the same.
+    std::string countProblem;
+    // The game file existed already, or appeared while this run converted
+    // (another conversion of the same file put its own in place).
+    bool appeared = false;
 };
 
 // Converts a legacy Btrieve file into the host's game file at `dbPath`. The
 // legacy file is only read. The new file is built under a temporary name
-// beside it and renamed when complete, so a failed run leaves nothing behind;
-// an existing file at `dbPath` is never replaced. `progress` (may be empty)
+// beside it under a name of its own and put in place when complete, so a
+// failed run leaves nothing behind; an existing file at `dbPath`, even one
+// another run put there meanwhile, is never replaced. `progress` (may be empty)
 // gets the fraction done, 0 to 1.
+// `refuse` (may be empty) judges the header before anything is written: a
+// problem text (the file is not converted), or empty.
 ConvertReport convertLegacyDat(const std::filesystem::path& datPath, const std::filesystem::path& dbPath,
-                               const std::function<void(double)>& progress = {});
+                               const std::function<void(double)>& progress = {},
+                               const std::function<std::string(const LegacyDatHeader&)>& refuse = {});
 
 // The legacy file that stands beside a game file's path (its upper-cased
 // name with ".DAT", matched without regard to letter case); empty when none.
@@ -51,8 +61,15 @@ class WholeFile {
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // Reads `path` through; false with a problem text when it cannot be read.
-    bool read(const std::filesystem::path& path, std::string& problem);
+    // Judges a file by its first StartLength bytes (fewer when it is
+    // shorter) and its size: a problem text, or empty to read on.
+    static constexpr std::size_t StartLength = 0x200;
+    using StartCheck = std::function<std::string(std::span<const std::uint8_t>, std::int64_t)>;
+
+    // Reads `path` through; false with a problem text when it cannot be read,
+    // or when `checkStart` (may be empty) finds one in its start, before the
+    // rest is read.
+    bool read(const std::filesystem::path& path, std::string& problem, const StartCheck& checkStart = {});
     std::span<const std::uint8_t> bytes() const { return {m_data, m_size}; }
 
   private:

@@ -52,6 +52,30 @@ std::string typeName(int type)
 
 } // namespace
 
+std::string LegacyDatReader::startProblem(std::span<const std::uint8_t> start, std::int64_t fileSize)
+{
+    if (start.size() < StartLength || fileSize < static_cast<std::int64_t>(StartLength))
+        return "it is too short to be a Btrieve file (" + n(fileSize) + " bytes)";
+    auto u16at = [&](std::size_t at) { return static_cast<unsigned>(start[at] | (start[at + 1] << 8)); };
+    int version = 0;
+    if (start[0] == 'F' && start[1] == 'C' && start[2] == 0 && start[3] == 0)
+        version = 6;
+    else if (u16at(0) == 0 && u16at(2) == 0 && start[6] == 0 && start[7] >= 3 && start[7] <= 5)
+        version = 5;
+    else
+        return "it is not a Btrieve file (its first page is not a version 5 or 6 file header)";
+    const int pl = static_cast<int>(u16at(8));
+    if (pl < 512 || pl % 512 != 0)
+        return "its page length " + n(pl) + " is not a multiple of 512 (the header is damaged)";
+    if (version == 5) {
+        const std::int64_t pages = (static_cast<std::int64_t>(u16at(0x26)) << 16) | u16at(0x28);
+        if (pages > fileSize / pl)
+            return "it is cut short: it should have " + n(pages) + " pages of " + n(pl) + " bytes, and has " +
+                   n(fileSize / pl);
+    }
+    return {};
+}
+
 bool LegacyDatReader::fail(std::string text)
 {
     m_problem = std::move(text);
@@ -85,18 +109,11 @@ bool LegacyDatReader::readHeader()
     m_pats.clear();
     m_problem.clear();
     const auto size = static_cast<std::int64_t>(m_file.size());
-    if (!have(0, 0x200))
-        return fail("it is too short to be a Btrieve file (" + n(size) + " bytes)");
-    if (u8(0) == 'F' && u8(1) == 'C' && u8(2) == 0 && u8(3) == 0)
-        m_header.version = 6;
-    else if (u32(0) == 0 && u8(6) == 0 && u8(7) >= 3 && u8(7) <= 5)
-        m_header.version = 5;
-    else
-        return fail("it is not a Btrieve file (its first page is not a version 5 or 6 file header)");
-
+    if (std::string problem = startProblem(m_file.first(std::min<std::size_t>(m_file.size(), StartLength)), size);
+        !problem.empty())
+        return fail(std::move(problem));
+    m_header.version = u8(0) == 'F' ? 6 : 5;
     const int pl = static_cast<int>(u16(8));
-    if (pl < 512 || pl % 512 != 0)
-        return fail("its page length " + n(pl) + " is not a multiple of 512 (the header is damaged)");
     m_header.pageLength = pl;
     m_fcr = 0;
     // Version 6 keeps two copies of the header; the one used more often is current.
@@ -125,11 +142,14 @@ bool LegacyDatReader::readHeader()
     const std::uint8_t varByte = u8(f + 0x38);
     m_header.variableLength = varByte == 0xFF || varByte == 0xFD || (flags & 0x01);
     m_header.blankTruncation = varByte == 0xFD || (flags & 0x02);
-    m_header.logKey = u8(f + 0x10C) == 1;
     m_deleted = hilo(f + 0x10);
 
-    const int overhead =
-        (m_header.version == 6 ? 2 : 0) + (m_header.variableLength ? 4 : 0) + (m_header.logKey ? 8 : 0);
+    // The slot holds the usage count (v6), the fixed part and the variable
+    // part's pointer right after it; a log key announced in the header takes
+    // 8 more bytes only where the slot has room for them.
+    const int overhead = (m_header.version == 6 ? 2 : 0) + (m_header.variableLength ? 4 : 0);
+    m_header.logKey =
+        u8(f + 0x10C) == 1 && m_header.physicalRecordLength >= m_header.recordLength + overhead + 8;
     if (m_header.recordLength < 1)
         return fail("its record length is 0 (the header is damaged)");
     if (m_header.physicalRecordLength < m_header.recordLength + overhead ||
@@ -352,11 +372,17 @@ bool LegacyDatReader::readRecords(const std::function<bool(const LegacyRecord&)>
                                   const std::function<void(double)>& progress)
 {
     m_found = 0;
+    m_stopped = false;
     m_problem.clear();
+    m_countProblem.clear();
+    m_fragmentsSeen.assign(static_cast<std::size_t>(m_file.size() / m_header.pageLength + 1) * 256, false);
+    // A file that holds no records is read as empty, whatever its pages hold.
+    if (m_header.claimedRecords == 0)
+        return true;
     const bool ok = m_header.version == 6 ? readRecords6(visit, progress) : readRecords5(visit, progress);
-    if (ok && m_found < m_header.claimedRecords)
-        m_header.notes.push_back("the file claims " + n(m_header.claimedRecords) + " records and holds " +
-                                 n(m_found));
+    if (ok && !m_stopped && m_found != m_header.claimedRecords)
+        m_countProblem = "its header counts " + n(m_header.claimedRecords) + " records, and " + n(m_found) +
+                         (m_found == 1 ? " was" : " were") + " found";
     return ok;
 }
 
@@ -366,15 +392,26 @@ bool LegacyDatReader::readRecords5(const std::function<bool(const LegacyRecord&)
     const std::int64_t pl = m_header.pageLength;
     const std::int64_t phys = m_header.physicalRecordLength;
     const std::int64_t size = static_cast<std::int64_t>(m_file.size());
-    std::set<std::int64_t> deleted;
-    for (std::uint32_t p = static_cast<std::uint32_t>(m_deleted); p != NoPointer; p = hilo(p)) {
-        if (!have(p, 4) || p < pl)
-            return fail("its deleted-record chain points outside the file (" + hex(p) + ")");
-        if (!deleted.insert(p).second)
-            return fail("its deleted-record chain runs in a circle (the file is damaged)");
-    }
     const std::int64_t slots = (pl - 6) / phys;
     const std::int64_t pages = size / pl;
+    // The deleted slots, one bit per slot of the file: the chain may only
+    // step from slot to slot, so it is as long as the file has slots at most.
+    std::vector<bool> deleted(static_cast<std::size_t>(pages * slots), false);
+    for (std::uint32_t p = static_cast<std::uint32_t>(m_deleted); p != NoPointer; p = hilo(p)) {
+        const std::int64_t page = p / pl, inPage = p % pl - 6;
+        if (page < 1 || page >= pages || inPage < 0 || inPage % phys != 0 || inPage / phys >= slots ||
+            !(u8(page * pl + 5) & 0x80))
+            return fail("its deleted-record chain points outside the record slots (" + hex(p) +
+                        "; the file is damaged)");
+        const auto bit = static_cast<std::size_t>(page * slots + inPage / phys);
+        if (deleted[bit])
+            return fail("its deleted-record chain runs in a circle (the file is damaged)");
+        deleted[bit] = true;
+    }
+    // A slot of a data page off the deleted chain holds a record unless it
+    // was never used: then it is zero throughout. (A record whose fields but
+    // its first are zero, an empty message, is a record all the same.) The
+    // walk ends at the count in the header.
     LegacyRecord rec;
     for (std::int64_t page = 1; page < pages; ++page) {
         if (progress)
@@ -384,19 +421,19 @@ bool LegacyDatReader::readRecords5(const std::function<bool(const LegacyRecord&)
             continue;
         for (std::int64_t s = 0; s < slots; ++s) {
             const std::int64_t at = off + 6 + s * phys;
-            if (deleted.count(at))
+            if (deleted[static_cast<std::size_t>(page * slots + s)])
                 continue;
-            const bool blank = std::all_of(m_file.begin() + at + 4, m_file.begin() + at + phys,
-                                           [](std::uint8_t b) { return b == 0; });
-            if (blank && hilo(at) < size)
-                break; // never used: the rest of the page is empty
+            if (std::all_of(m_file.begin() + at, m_file.begin() + at + phys, [](std::uint8_t b) { return b == 0; }))
+                continue;
             rec.fileOffset = at;
             rec.bytes.assign(m_file.begin() + at, m_file.begin() + at + m_header.recordLength);
             if (m_header.variableLength && !readVariable(at + m_header.recordLength, rec.bytes))
                 return false;
             ++m_found;
-            if (!visit(rec))
+            if (!visit(rec)) {
+                m_stopped = true;
                 return true;
+            }
             if (m_found >= m_header.claimedRecords)
                 return true;
         }
@@ -437,8 +474,10 @@ bool LegacyDatReader::readRecords6(const std::function<bool(const LegacyRecord&)
             if (m_header.variableLength && !readVariable(at + 2 + m_header.recordLength, rec.bytes))
                 return false;
             ++m_found;
-            if (!visit(rec))
+            if (!visit(rec)) {
+                m_stopped = true;
                 return true;
+            }
             if (m_found >= m_header.claimedRecords)
                 return true;
         }
@@ -449,7 +488,6 @@ bool LegacyDatReader::readRecords6(const std::function<bool(const LegacyRecord&)
 bool LegacyDatReader::readVariable(std::int64_t pointerAt, std::vector<std::uint8_t>& out)
 {
     const std::int64_t pl = m_header.pageLength;
-    std::set<std::pair<std::int64_t, int>> seen;
     std::int64_t ptr = pointerAt;
     for (;;) {
         const std::int64_t page =
@@ -457,8 +495,6 @@ bool LegacyDatReader::readVariable(std::int64_t pointerAt, std::vector<std::uint
         const int fragment = u8(ptr + 3);
         if (page == 0xFFFFFF && fragment == 0xFF)
             return true;
-        if (!seen.insert({page, fragment}).second)
-            return fail("a variable-length record's fragments run in a circle (the file is damaged)");
         std::int64_t off = 0;
         if (m_header.version == 6) {
             if (!logicalPageOffset(page, 'V', off))
@@ -469,6 +505,14 @@ bool LegacyDatReader::readVariable(std::int64_t pointerAt, std::vector<std::uint
                 return fail("a variable-length record points at page " + n(page) +
                             ", past the end of the file (it is cut short)");
         }
+        // A fragment belongs to one record, once: one reached again is a
+        // chain that runs in a circle or into another record's, and reading
+        // it again could make a small file convert into a huge one.
+        const auto seen = static_cast<std::size_t>(off / pl) * 256 + static_cast<std::size_t>(fragment);
+        if (seen >= m_fragmentsSeen.size() || m_fragmentsSeen[seen])
+            return fail("fragment " + n(fragment) + " of variable page " + n(page) +
+                        " is reached twice (the file is damaged)");
+        m_fragmentsSeen[seen] = true;
         const std::int64_t entryAt = off + pl - 2 * (fragment + 1);
         const unsigned entry = entryAt >= off + 6 ? u16(entryAt) : 0xFFFF;
         if (entry == 0xFFFF)

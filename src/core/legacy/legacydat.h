@@ -20,7 +20,7 @@ struct LegacyDatHeader {
     std::int64_t pageCount = 0;
     bool variableLength = false;
     bool blankTruncation = false;
-    bool logKey = false;
+    bool logKey = false; // the slots hold a log key (announced and with room for it)
     int keyCount = 0;
     std::vector<KeySegment> segments; // every segment of every key, in key order
     // The one collating sequence a converted file keeps (the host holds one
@@ -45,6 +45,15 @@ class LegacyDatReader {
   public:
     explicit LegacyDatReader(std::span<const std::uint8_t> bytes) : m_file(bytes) {}
 
+    // The bytes of a file's start that tell whether it can be a legacy file
+    // at all, before the whole file is read.
+    static constexpr std::size_t StartLength = 0x200;
+    // What makes a file of `fileSize` bytes starting with `start` (its first
+    // StartLength bytes, or all of them when fewer) no legacy file: not a
+    // version 5 or 6 header, a page length no file has, too short for its
+    // own page count. Empty when it may be one.
+    static std::string startProblem(std::span<const std::uint8_t> start, std::int64_t fileSize);
+
     // Reads the file control record and key definitions; false with problem().
     bool readHeader();
     const LegacyDatHeader& header() const { return m_header; }
@@ -56,6 +65,10 @@ class LegacyDatReader {
                      const std::function<void(double)>& progress = {});
     // Records the walk found (after readRecords).
     std::int64_t recordsFound() const { return m_found; }
+    // After a whole walk: how the records found differ from the count in the
+    // header ("its header counts 6000 records, and 5986 were found"); empty
+    // when they agree. The records found are read all the same.
+    const std::string& countProblem() const { return m_countProblem; }
 
     const std::string& problem() const { return m_problem; }
 
@@ -96,7 +109,11 @@ class LegacyDatReader {
     std::int64_t m_deleted = 0; // v5: first deleted slot
     std::vector<PatPair> m_pats;
     std::int64_t m_found = 0;
+    bool m_stopped = false; // the visitor stopped the walk
+    // Variable fragments read so far, one bit per fragment number of each page.
+    std::vector<bool> m_fragmentsSeen;
     std::string m_problem;
+    std::string m_countProblem;
 };
 
 } // namespace gvt

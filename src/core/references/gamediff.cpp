@@ -272,24 +272,6 @@ void compare(FileId id, const FileRows& before, const FileRows& after, const Sid
     }
 }
 
-std::string jsonString(const std::string& utf8)
-{
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 const char* changeWord(RecordDiff::Change c)
 {
     return c == RecordDiff::Change::Added     ? "added"

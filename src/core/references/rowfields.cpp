@@ -3,6 +3,8 @@
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
 
+#include <cstdio>
+
 namespace gvt {
 
 namespace {
@@ -38,6 +40,24 @@ std::string recordLabel(FileId id, const RowReader& r)
     default:
         return std::to_string(r.integer(l.at("Number")));
     }
+}
+
+std::string jsonString(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
 }
 
 } // namespace gvt

@@ -63,4 +63,8 @@ class RowReader {
 // "Sysop/12" (a bankbook: account and shop).
 std::string recordLabel(FileId id, const RowReader& r);
 
+// A JSON string literal of UTF-8 text: quotes, backslashes and control
+// characters escaped.
+std::string jsonString(const std::string& utf8);
+
 } // namespace gvt

@@ -26,6 +26,13 @@ std::string field(const char* base, int k)
 
 constexpr const char* kNoRoom = "ROOM DOESN'T EXIST";
 
+// An exit to room 0 is no exit: no room may take that number.
+constexpr const char* kZeroAnswered =
+    "0 is not a room number (an exit to room 0 means no exit): enter a number from 1 up. Nothing was "
+    "written.";
+constexpr const char* kZeroNextNew = "\"Next New RM #:\" holds no room number (an exit to room 0 means no "
+                                     "exit): enter a number from 1 up. Nothing was written.";
+
 } // namespace
 
 void MapSwitches::rule(MapSwitch s)
@@ -194,6 +201,17 @@ bool MapEditing::chooseNumber(const std::string& prompt, const std::string& titl
     return true;
 }
 
+bool MapEditing::chooseRoom(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
+                            std::int32_t& out)
+{
+    if (!chooseNumber(prompt, title, defaultValue, out))
+        return false;
+    if (out != 0)
+        return true;
+    m_game.prompter().message(kZeroAnswered, MessageIcon::Warning);
+    return false;
+}
+
 void MapEditing::move(int direction)
 {
     if (direction < 0 || direction >= mapdir::Count)
@@ -261,7 +279,11 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
             return;
         if (switches.on(MapSwitch::AutoNextRoom)) {
             newRoom = leadingInt32(std::to_string(nextNewRoom));
-        } else if (!chooseNumber("New Room Number:", "Creating New Room", nextNewRoom, newRoom)) {
+            if (newRoom == 0) {
+                m_game.prompter().message(kZeroNextNew, MessageIcon::Warning);
+                return;
+            }
+        } else if (!chooseRoom("New Room Number:", "Creating New Room", nextNewRoom, newRoom)) {
             return;
         }
         const bool usedNext = newRoom == nextNewRoom;
@@ -345,8 +367,8 @@ void MapEditing::link(int direction, std::int32_t map, std::int32_t room)
         if (!switches.on(MapSwitch::AutoSameMap) &&
             !chooseNumber("New Map Number:", "Enter Existing Map Number", map, chosenMap))
             return;
-        if (!chooseNumber("Enter Existing Room Number:", "Enter Existing Room Number",
-                          static_cast<std::int64_t>(room) + 1, chosen))
+        if (!chooseRoom("Enter Existing Room Number:", "Enter Existing Room Number",
+                        static_cast<std::int64_t>(room) + 1, chosen))
             return;
         if (const int st = read(map, room); st != status::Ok) {
             fail("Error getting current room, BGETEQUAL Error: ", st);

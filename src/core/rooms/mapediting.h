@@ -75,6 +75,9 @@ class MapEditing {
     void fail(const std::string& prefix, int status);
     bool chooseNumber(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
                       std::int32_t& out);
+    // As chooseNumber, refusing 0 (no exit) with a message.
+    bool chooseRoom(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
+                    std::int32_t& out);
 
     Game& m_game;
     MapEditorSeat& m_seat;

@@ -239,8 +239,10 @@ void RoomSession::copyToExisting()
             return;
         if (!saveFirst())
             return;
+        // The shown room was saved just now: its stored bytes are what the
+        // window shows.
         overwrite(map, room, [&](WorkingRecord& record) {
-            m_view.copyToRecord(record);
+            m_view.copySavedFields(m_base.shownRecord(), record);
             roomrecord::clearCurrentMonsters(record);
         });
     });
@@ -257,11 +259,10 @@ void RoomSession::copyDescription()
         if (!saveFirst())
             return;
         overwrite(map, room, [&](WorkingRecord& record) {
-            WorkingRecord typed = record;
-            m_view.copyToRecord(typed);
+            const WorkingRecord& shown = m_base.shownRecord();
             for (int i = 0; i < roomrecord::DescLines; ++i) {
                 const std::string field = "Desc " + std::to_string(i);
-                record.setText(field, typed.text(field));
+                record.setText(field, shown.text(field));
             }
         });
     });

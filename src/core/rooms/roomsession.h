@@ -16,6 +16,9 @@ class RoomView : public SequentialView {
     std::string gotoText() const override { return {}; }
     virtual std::string gotoMapText() const = 0;
     virtual std::string gotoRoomText() const = 0;
+    // Copy 2 Exist: the stored bytes of every field the window saves, from
+    // the shown room (saved first) to another.
+    virtual void copySavedFields(const WorkingRecord& from, WorkingRecord& to) const = 0;
 };
 
 // The sequential behaviour of the Room editor: its file, texts and keys.

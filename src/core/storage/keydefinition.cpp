@@ -46,18 +46,18 @@ std::int64_t signedLe(const std::uint8_t* p, int n)
     return static_cast<std::int64_t>(v);
 }
 
-// memcmp-ordered form of one segment's bytes.
-void appendSegmentSortKey(std::string& out, const KeySegment& s, const std::uint8_t* p,
-                          const std::uint8_t* acs, bool acsAlreadyApplied)
+// memcmp-ordered form of one segment's bytes, written to `out` (the
+// segment's length in bytes).
+void writeSegmentSortKey(std::uint8_t* out, const KeySegment& s, const std::uint8_t* p,
+                         const std::uint8_t* acs, bool acsAlreadyApplied)
 {
     const int type = segmentType(s);
     const auto len = static_cast<std::size_t>(s.length);
-    const std::size_t start = out.size();
     if (isSignedInteger(type) || isUnsignedInteger(type)) {
-        for (std::size_t i = len; i-- > 0;)
-            out.push_back(static_cast<char>(p[i]));
+        for (std::size_t i = 0; i < len; ++i)
+            out[i] = p[len - 1 - i];
         if (isSignedInteger(type) && len > 0)
-            out[start] = static_cast<char>(static_cast<std::uint8_t>(out[start]) ^ 0x80);
+            out[0] ^= 0x80;
     } else if (isStringType(type)) {
         std::size_t n = len;
         if (type == keytype::Zstring) {
@@ -65,21 +65,23 @@ void appendSegmentSortKey(std::string& out, const KeySegment& s, const std::uint
             if (nul)
                 n = static_cast<std::size_t>(nul - p);
         }
+        const bool mapped = acs && (s.attributes & keyflag::UsesAcs) && !acsAlreadyApplied;
+        const bool folded = (s.attributes & keyflag::CaseInsensitive) != 0;
         for (std::size_t i = 0; i < n; ++i) {
             std::uint8_t b = p[i];
-            if (acs && (s.attributes & keyflag::UsesAcs) && !acsAlreadyApplied)
+            if (mapped)
                 b = acs[b];
-            if (s.attributes & keyflag::CaseInsensitive)
+            if (folded)
                 b = static_cast<std::uint8_t>(std::toupper(b));
-            out.push_back(static_cast<char>(b));
+            out[i] = b;
         }
-        out.append(len - n, '\0');
+        std::memset(out + n, 0, len - n);
     } else {
-        out.append(reinterpret_cast<const char*>(p), len);
+        std::memcpy(out, p, len);
     }
     if (s.attributes & keyflag::Descending)
-        for (std::size_t i = start; i < out.size(); ++i)
-            out[i] = static_cast<char>(~static_cast<std::uint8_t>(out[i]));
+        for (std::size_t i = 0; i < len; ++i)
+            out[i] = static_cast<std::uint8_t>(~out[i]);
 }
 
 } // namespace
@@ -229,44 +231,63 @@ KeyColumnValue KeyDefinition::columnValueFromKey(const std::string& rawKey, cons
     return v;
 }
 
-std::string KeyDefinition::sortKeyFromRaw(const std::string& rawKey, const std::uint8_t* acs) const
+void KeyDefinition::sortKeyInto(const std::uint8_t* rawKey, const std::uint8_t* acs, bool acsApplied,
+                                std::uint8_t* out) const
 {
-    std::string out;
-    out.reserve(rawKey.size());
     std::size_t at = 0;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(rawKey.data());
     for (const auto& s : m_segments) {
-        appendSegmentSortKey(out, s, p + at, acs, false);
+        writeSegmentSortKey(out + at, s, rawKey + at, acs, acsApplied);
         at += static_cast<std::size_t>(s.length);
     }
+}
+
+std::string KeyDefinition::sortKeyFromRaw(const std::string& rawKey, const std::uint8_t* acs) const
+{
+    std::string raw = rawKey;
+    raw.resize(static_cast<std::size_t>(m_length), '\0');
+    std::string out(static_cast<std::size_t>(m_length), '\0');
+    sortKeyInto(reinterpret_cast<const std::uint8_t*>(raw.data()), acs, false,
+                reinterpret_cast<std::uint8_t*>(out.data()));
     return out;
 }
 
 std::string KeyDefinition::sortKeyFromColumn(const KeyColumnValue& value, const std::uint8_t* acs) const
 {
-    if (value.type == KeyColumnValue::Type::Null)
-        return sortKeyFromRaw(std::string(static_cast<std::size_t>(m_length), '\0'), acs);
+    std::string out(static_cast<std::size_t>(m_length), '\0');
+    const bool isNull = value.type == KeyColumnValue::Type::Null;
+    sortKeyFromColumnInto(isNull, value.integer, value.bytes, acs,
+                          reinterpret_cast<std::uint8_t*>(out.data()));
+    return out;
+}
+
+void KeyDefinition::sortKeyFromColumnInto(bool isNull, std::int64_t integer, std::string_view bytes,
+                                          const std::uint8_t* acs, std::uint8_t* out) const
+{
+    std::uint8_t local[256];
+    std::string big;
+    std::uint8_t* raw = local;
+    const auto n = static_cast<std::size_t>(m_length);
+    if (n > sizeof local) {
+        big.resize(n);
+        raw = reinterpret_cast<std::uint8_t*>(big.data());
+    }
+    std::memset(raw, 0, n);
+    if (isNull) {
+        sortKeyInto(raw, acs, false, out);
+        return;
+    }
     if (m_segments.size() > 1) {
         // A stored column of another length than the key is damage (the deep
         // check reports it); it is read as cut or padded with zeros.
-        std::string bytes = value.bytes;
-        bytes.resize(static_cast<std::size_t>(m_length), '\0');
-        std::string out;
-        std::size_t at = 0;
-        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        for (const auto& s : m_segments) {
-            appendSegmentSortKey(out, s, p + at, acs, true);
-            at += static_cast<std::size_t>(s.length);
-        }
-        return out;
+        std::memcpy(raw, bytes.data(), std::min(n, bytes.size()));
+        sortKeyInto(raw, acs, true, out);
+        return;
     }
     // A single integer segment: rebuild its little-endian bytes.
-    const KeySegment& s = m_segments.front();
-    std::string raw(static_cast<std::size_t>(s.length), '\0');
-    auto u = static_cast<std::uint64_t>(value.integer);
-    for (std::size_t i = 0; i < raw.size() && i < 8; ++i)
-        raw[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-    return sortKeyFromRaw(raw, acs);
+    auto u = static_cast<std::uint64_t>(integer);
+    for (std::size_t i = 0; i < n && i < 8; ++i)
+        raw[i] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF);
+    sortKeyInto(raw, acs, false, out);
 }
 
 } // namespace gvt

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gvt {
@@ -82,6 +83,13 @@ class KeyDefinition {
     // The same from a column value read back from the index (only when
     // columnKeepsOrder(), or for a joined-segment blob).
     std::string sortKeyFromColumn(const KeyColumnValue& value, const std::uint8_t* acs) const;
+    // The same written to `out` (length() bytes) without allocating: from raw
+    // key bytes (length() of them; `acsApplied` when the ACS already mapped
+    // them, as in a joined-segment column), or from a column's value.
+    void sortKeyInto(const std::uint8_t* rawKey, const std::uint8_t* acs, bool acsApplied,
+                     std::uint8_t* out) const;
+    void sortKeyFromColumnInto(bool isNull, std::int64_t integer, std::string_view bytes,
+                               const std::uint8_t* acs, std::uint8_t* out) const;
 
   private:
     std::vector<KeySegment> m_segments;

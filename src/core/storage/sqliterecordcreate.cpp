@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
 
 namespace gvt {
 
@@ -115,6 +116,32 @@ int SqliteRecordFile::create(const std::string& dbPath, int recordLength, int pa
         return status::CreateError;
     }
     return status::Ok;
+}
+
+int SqliteRecordFile::setPageSize(const std::string& dbPath, int bytes)
+{
+    if (bytes < 512 || bytes > 65536 || (bytes & (bytes - 1)) != 0)
+        return status::InvalidOperation;
+    sqlite3* db = nullptr;
+    // Only an existing file: opening must not make one.
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return status::IoError;
+    }
+    // A file that holds records keeps its pages: rewriting it here would
+    // cost as much as the run it serves.
+    bool empty = false;
+    {
+        Stmt rows;
+        empty = sqlite3_prepare_v2(db, "SELECT 1 FROM data_t LIMIT 1", -1, &rows.s, nullptr) == SQLITE_OK &&
+                sqlite3_step(rows.s) == SQLITE_DONE;
+    }
+    const std::string sql = "PRAGMA page_size = " + std::to_string(bytes) + "; VACUUM;";
+    const bool ok = empty && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool closed = sqlite3_close(db) == SQLITE_OK;
+    if (!empty)
+        return status::InvalidOperation;
+    return ok && closed ? status::Ok : status::IoError;
 }
 
 } // namespace gvt

@@ -232,9 +232,10 @@ int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, st
         return status::KeyBufferTooShort;
     if (int st = currentOrder(); st != status::Ok)
         return st;
-    if (m_order.empty())
+    const std::size_t i = m_order.firstLive();
+    if (i == KeyOrder::npos)
         return status::EndOfFile;
-    return fetchAt(0, 1, data, dataLength, key, keyLength);
+    return fetchAt(i, 1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
@@ -243,9 +244,10 @@ int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std
         return status::KeyBufferTooShort;
     if (int st = currentOrder(); st != status::Ok)
         return st;
-    if (m_order.empty())
+    const std::size_t i = m_order.lastLive();
+    if (i == KeyOrder::npos)
         return status::EndOfFile;
-    return fetchAt(m_order.size() - 1, -1, data, dataLength, key, keyLength);
+    return fetchAt(i, -1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
@@ -256,10 +258,8 @@ int SqliteRecordFile::getNext(std::uint8_t* data, std::uint32_t& dataLength, std
         return status::NoCurrentRecord;
     if (int st = currentOrder(); st != status::Ok)
         return st;
-    std::size_t i = lowerBound(m_posKey, m_posId);
-    if (i < m_order.size() && m_order[i].id == m_posId && m_order[i].sortKey == m_posKey)
-        ++i;
-    if (i >= m_order.size())
+    const std::size_t i = m_order.nextLive(m_order.upperBound(m_posKey, m_posId));
+    if (i == KeyOrder::npos)
         return status::EndOfFile;
     return fetchAt(i, 1, data, dataLength, key, keyLength);
 }
@@ -273,10 +273,11 @@ int SqliteRecordFile::getPrevious(std::uint8_t* data, std::uint32_t& dataLength,
         return status::NoCurrentRecord;
     if (int st = currentOrder(); st != status::Ok)
         return st;
-    std::size_t i = lowerBound(m_posKey, m_posId);
-    if (i == 0)
+    const std::size_t at = m_order.lowerBound(m_posKey, m_posId);
+    const std::size_t i = at == 0 ? KeyOrder::npos : m_order.prevLive(at - 1);
+    if (i == KeyOrder::npos)
         return status::EndOfFile;
-    return fetchAt(i - 1, -1, data, dataLength, key, keyLength);
+    return fetchAt(i, -1, data, dataLength, key, keyLength);
 }
 
 int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key,
@@ -479,6 +480,9 @@ int SqliteRecordFile::commitBatch()
         return st;
     }
     m_inBatch = false;
+    // A run that deleted many rows drops their places from the order once.
+    if (m_orderBuilt)
+        m_order.compact();
     return status::Ok;
 }
 
@@ -489,35 +493,40 @@ int SqliteRecordFile::rollbackBatch()
     int rc = execute("ROLLBACK");
     m_inBatch = false;
     // The in-memory order may hold rows that were rolled back.
-    m_orderBuilt = false;
-    m_order.clear();
-    m_ahead.clear();
+    forgetOrder();
     m_hasCurrent = false;
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
 }
 
 int SqliteRecordFile::beginSnapshot()
 {
-    if (m_inSnapshot || m_inBatch)
-        return m_inSnapshot ? status::Ok : status::InvalidOperation;
+    if (m_inBatch)
+        return status::InvalidOperation;
+    if (m_inSnapshot) {
+        ++m_snapshotDepth;
+        return status::Ok;
+    }
     int rc = execute("BEGIN");
     if (rc != SQLITE_OK)
         return statusOf(rc);
     // The read lock is taken by the first read, here: the order is checked
-    // against the file as the snapshot sees it.
+    // against the file as the snapshot sees it (and built at its first walk).
     m_inSnapshot = true;
+    m_snapshotDepth = 1;
     m_ahead.clear();
-    int st = forgetOrderIfChanged();
-    if (st == status::Ok)
-        st = buildOrder();
-    if (st != status::Ok)
+    const int st = forgetOrderIfChanged();
+    if (st != status::Ok) {
+        m_snapshotDepth = 1;
         endSnapshot();
+    }
     return st;
 }
 
 int SqliteRecordFile::endSnapshot()
 {
     if (!m_inSnapshot)
+        return status::Ok;
+    if (--m_snapshotDepth > 0)
         return status::Ok;
     m_inSnapshot = false;
     m_ahead.clear();

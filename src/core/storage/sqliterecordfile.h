@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/storage/keydefinition.h"
+#include "core/storage/keyorder.h"
 #include "core/storage/recordmanager.h"
 
 #include <chrono>
@@ -28,6 +29,10 @@ class SqliteRecordFile {
     // Writes a new database at dbPath (replacing any) from its record length and key segments.
     static int create(const std::string& dbPath, int recordLength, int pageLength, bool variableLength,
                       const std::vector<KeySegment>& segments);
+    // Gives a database that holds no records yet pages of `bytes` (a power
+    // of two from 512 to 65536) instead of SQLite's default 4096: files of
+    // long rows take far less room with larger pages.
+    static int setPageSize(const std::string& dbPath, int bytes);
 
     int insert(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength);
     int update(const std::uint8_t* data, std::uint32_t dataLength);
@@ -54,11 +59,6 @@ class SqliteRecordFile {
   private:
     SqliteRecordFile() = default;
 
-    struct Entry {
-        std::string sortKey;
-        std::int64_t id = 0;
-    };
-
     int load(int busyTimeoutMs);
     int readSchema();
     int prepare(const std::string& sql, sqlite3_stmt** stmt);
@@ -82,9 +82,9 @@ class SqliteRecordFile {
                 std::uint8_t* key, int keyLength);
     bool aheadHolds(std::size_t index) const;
     void fillAhead(std::size_t index, int direction);
-    std::size_t lowerBound(const std::string& sortKey, std::int64_t id) const;
     void orderInsert(const std::string& sortKey, std::int64_t id);
     void orderErase(const std::string& sortKey, std::int64_t id);
+    void forgetOrder();
     std::vector<std::uint8_t> recordFrom(const std::uint8_t* data, std::uint32_t dataLength) const;
     int bindKeys(sqlite3_stmt* stmt, int firstParam, const std::uint8_t* record);
     int execute(const char* sql);
@@ -114,7 +114,7 @@ class SqliteRecordFile {
     // commit changes it.
     std::int64_t m_dataVersion = -1;
     sqlite3_stmt* m_dataVersionStmt = nullptr;
-    std::vector<Entry> m_order; // key 0 order: (sort key, id)
+    KeyOrder m_order; // key 0 order: (sort key, id)
 
     // The position: the current record, or where a deleted one stood.
     bool m_hasPosition = false;
@@ -124,6 +124,7 @@ class SqliteRecordFile {
 
     bool m_inBatch = false;
     bool m_inSnapshot = false;
+    int m_snapshotDepth = 0;
 
     // Rows read ahead of a scan in one read transaction. They serve the
     // following fetches for a moment only, so an editor that waits between

@@ -14,32 +14,23 @@ namespace gvt {
 
 using namespace sqlite;
 
-std::size_t SqliteRecordFile::lowerBound(const std::string& sortKey, std::int64_t id) const
-{
-    auto it = std::lower_bound(m_order.begin(), m_order.end(),
-                               std::pair<const std::string&, std::int64_t>(sortKey, id),
-                               [](const Entry& e, const std::pair<const std::string&, std::int64_t>& v) {
-                                   int c = e.sortKey.compare(v.first);
-                                   return c < 0 || (c == 0 && e.id < v.second);
-                               });
-    return static_cast<std::size_t>(it - m_order.begin());
-}
-
 void SqliteRecordFile::orderInsert(const std::string& sortKey, std::int64_t id)
 {
-    if (!m_orderBuilt)
-        return;
-    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(lowerBound(sortKey, id)),
-                   Entry{sortKey, id});
+    if (m_orderBuilt)
+        m_order.insert(sortKey, id);
 }
 
 void SqliteRecordFile::orderErase(const std::string& sortKey, std::int64_t id)
 {
-    if (!m_orderBuilt)
-        return;
-    std::size_t i = lowerBound(sortKey, id);
-    if (i < m_order.size() && m_order[i].id == id && m_order[i].sortKey == sortKey)
-        m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_orderBuilt)
+        m_order.erase(sortKey, id);
+}
+
+void SqliteRecordFile::forgetOrder()
+{
+    m_orderBuilt = false;
+    m_order.reset(0);
+    m_ahead.clear();
 }
 
 int SqliteRecordFile::dataVersion(std::int64_t& out)
@@ -75,11 +66,8 @@ int SqliteRecordFile::forgetOrderIfChanged()
     std::int64_t version = 0;
     if (int st = dataVersion(version); st != status::Ok)
         return st;
-    if (version != m_dataVersion) {
-        m_orderBuilt = false;
-        m_order.clear();
-        m_ahead.clear();
-    }
+    if (version != m_dataVersion)
+        forgetOrder();
     return status::Ok;
 }
 
@@ -87,7 +75,6 @@ int SqliteRecordFile::buildOrder()
 {
     if (m_orderBuilt)
         return status::Ok;
-    m_order.clear();
     // The order and the data version it stands for are read in one transaction.
     const bool own = sqlite3_get_autocommit(m_db) != 0;
     if (own && execute("BEGIN") != SQLITE_OK)
@@ -102,38 +89,60 @@ int SqliteRecordFile::readOrder()
 {
     if (int st = dataVersion(m_dataVersion); st != status::Ok)
         return st;
+    const KeyDefinition* k0 = m_keys.empty() ? nullptr : &m_keys.front();
+    const auto width = static_cast<std::size_t>(k0 ? k0->length() : 0);
+    m_order.reset(width);
+    // Whole-file reads cost a few ms per 100,000 rows: the key is read from
+    // its index where the column tells it (integers, joined segments), and
+    // every row's sort key goes into one fixed-width slot without allocating.
+    const bool fromColumn = k0 && (k0->columnKeepsOrder() || k0->segments().size() > 1);
+    const bool multi = k0 && k0->segments().size() > 1;
     Stmt q;
-    const bool fromColumn =
-        !m_keys.empty() && (m_keys.front().columnKeepsOrder() || m_keys.front().segments().size() > 1);
-    const char* sql = m_keys.empty() ? "SELECT NULL, id FROM data_t"
-                      : fromColumn   ? "SELECT key_0, id FROM data_t ORDER BY key_0"
-                                     : "SELECT data, id FROM data_t";
+    const char* sql = !k0          ? "SELECT NULL, id FROM data_t"
+                      : fromColumn ? "SELECT key_0, id FROM data_t ORDER BY key_0"
+                                   : "SELECT data, id FROM data_t";
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &q.s, nullptr);
     if (rc != SQLITE_OK)
         return statusOf(rc);
+    std::vector<std::uint8_t> sortKey(width, 0);
+    std::vector<std::uint8_t> raw(width, 0);
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-        Entry e;
-        e.id = sqlite3_column_int64(q.s, 1);
+        const std::int64_t id = sqlite3_column_int64(q.s, 1);
         if (fromColumn) {
-            e.sortKey = m_keys.front().sortKeyFromColumn(readColumn(q.s, 0), acs());
-        } else if (!m_keys.empty()) {
+            const int type = sqlite3_column_type(q.s, 0);
+            const bool isNull = type == SQLITE_NULL || type == SQLITE_FLOAT;
+            std::int64_t integer = 0;
+            std::string_view bytes;
+            if (type == SQLITE_INTEGER) {
+                integer = sqlite3_column_int64(q.s, 0);
+            } else if (multi && !isNull) {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(q.s, 0));
+                const int n = sqlite3_column_bytes(q.s, 0);
+                if (p && n > 0)
+                    bytes = std::string_view(p, static_cast<std::size_t>(n));
+            }
+            k0->sortKeyFromColumnInto(isNull, integer, bytes, acs(), sortKey.data());
+        } else if (k0) {
+            // A row shorter than the record reads as padded with zeros.
             const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q.s, 0));
-            const int n = sqlite3_column_bytes(q.s, 0);
-            std::vector<std::uint8_t> rec(static_cast<std::size_t>(std::max(n, m_recordLength)), 0);
-            if (p && n > 0)
-                std::memcpy(rec.data(), p, static_cast<std::size_t>(n));
-            e.sortKey = m_keys.front().sortKeyFromRaw(m_keys.front().rawKey(rec.data()), acs());
+            const auto n = static_cast<std::size_t>(sqlite3_column_bytes(q.s, 0));
+            std::size_t at = 0;
+            for (const KeySegment& seg : k0->segments()) {
+                for (std::size_t i = 0; i < static_cast<std::size_t>(seg.length); ++i) {
+                    const std::size_t from = static_cast<std::size_t>(seg.offset) + i;
+                    raw[at + i] = p && from < n ? p[from] : 0;
+                }
+                at += static_cast<std::size_t>(seg.length);
+            }
+            k0->sortKeyInto(raw.data(), acs(), false, sortKey.data());
         }
-        m_order.push_back(std::move(e));
+        m_order.append(sortKey.data(), id);
     }
     if (rc != SQLITE_DONE) {
-        m_order.clear();
+        m_order.reset(width);
         return statusOf(rc);
     }
-    std::sort(m_order.begin(), m_order.end(), [](const Entry& a, const Entry& b) {
-        int c = a.sortKey.compare(b.sortKey);
-        return c < 0 || (c == 0 && a.id < b.id);
-    });
+    m_order.finish();
     m_orderBuilt = true;
     return status::Ok;
 }
@@ -201,39 +210,47 @@ bool SqliteRecordFile::aheadHolds(std::size_t index) const
 void SqliteRecordFile::fillAhead(std::size_t index, int direction)
 {
     m_ahead.clear();
+    const std::size_t slots = m_order.slotCount();
     std::size_t first = index, last = index;
     if (direction > 0)
-        last = std::min(m_order.size() - 1, index + ReadAheadRows - 1);
+        last = std::min(slots - 1, index + ReadAheadRows - 1);
     else
         first = index >= ReadAheadRows - 1 ? index - (ReadAheadRows - 1) : 0;
     // One read transaction for the whole run of rows: the file's lock is taken
-    // and its change counter checked once instead of once per row.
+    // and its change counter checked once instead of once per row. Places of
+    // deleted rows get no row.
     const bool own = sqlite3_get_autocommit(m_db) != 0;
     if (own && execute("BEGIN") != SQLITE_OK)
         return;
     std::vector<std::vector<std::uint8_t>> rows(last - first + 1);
+    std::vector<std::size_t> liveSlots;
+    liveSlots.reserve(rows.size());
+    for (std::size_t i = first; i <= last; ++i)
+        if (m_order.live(i))
+            liveSlots.push_back(i);
     bool ok = true;
     // Rows stored in key order, the usual case, are read with one cursor
     // walking the table instead of a seek for each.
-    bool consecutive = true;
-    for (std::size_t i = first + 1; consecutive && i <= last; ++i)
-        consecutive = m_order[i].id == m_order[i - 1].id + 1;
+    bool consecutive = !liveSlots.empty();
+    for (std::size_t i = 1; consecutive && i < liveSlots.size(); ++i)
+        consecutive = m_order.id(liveSlots[i]) == m_order.id(liveSlots[i - 1]) + 1;
     if (consecutive &&
         (m_selectRange || prepare("SELECT id, data FROM data_t WHERE id >= ? AND id <= ? ORDER BY id",
                                   &m_selectRange) == SQLITE_OK)) {
-        sqlite3_bind_int64(m_selectRange, 1, m_order[first].id);
-        sqlite3_bind_int64(m_selectRange, 2, m_order[last].id);
+        sqlite3_bind_int64(m_selectRange, 1, m_order.id(liveSlots.front()));
+        sqlite3_bind_int64(m_selectRange, 2, m_order.id(liveSlots.back()));
         std::size_t n = 0;
-        while (n < rows.size() && sqlite3_step(m_selectRange) == SQLITE_ROW &&
-               sqlite3_column_int64(m_selectRange, 0) == m_order[first + n].id) {
+        while (n < liveSlots.size() && sqlite3_step(m_selectRange) == SQLITE_ROW &&
+               sqlite3_column_int64(m_selectRange, 0) == m_order.id(liveSlots[n])) {
             const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_selectRange, 1));
-            rows[n++].assign(p, p + sqlite3_column_bytes(m_selectRange, 1));
+            rows[liveSlots[n] - first].assign(p, p + sqlite3_column_bytes(m_selectRange, 1));
+            ++n;
         }
         sqlite3_reset(m_selectRange);
-        ok = n == rows.size();
+        ok = n == liveSlots.size();
     } else {
-        for (std::size_t i = first; ok && i <= last; ++i)
-            ok = readRow(m_order[i].id, rows[i - first]) == status::Ok;
+        for (std::size_t i = 0; ok && i < liveSlots.size(); ++i)
+            ok = readRow(m_order.id(liveSlots[i]), rows[liveSlots[i] - first]) == status::Ok;
     }
     if (own)
         execute("COMMIT");
@@ -247,7 +264,7 @@ void SqliteRecordFile::fillAhead(std::size_t index, int direction)
 int SqliteRecordFile::fetchAt(std::size_t index, int direction, std::uint8_t* data, std::uint32_t& dataLength,
                               std::uint8_t* key, int keyLength)
 {
-    const Entry& e = m_order[index];
+    const std::int64_t id = m_order.id(index);
     std::vector<std::uint8_t> single;
     const std::vector<std::uint8_t>* row = nullptr;
     if (!m_inBatch) {
@@ -257,15 +274,15 @@ int SqliteRecordFile::fetchAt(std::size_t index, int direction, std::uint8_t* da
             row = &m_ahead[index - m_aheadFirst];
     }
     if (!row) {
-        if (int st = readRow(e.id, single); st != status::Ok)
+        if (int st = readRow(id, single); st != status::Ok)
             return st;
         row = &single;
     }
     if (int st = deliver(row->data(), row->size(), data, dataLength, key, keyLength); st != status::Ok)
         return st;
     m_hasPosition = m_hasCurrent = true;
-    m_posKey = e.sortKey;
-    m_posId = e.id;
+    m_posKey = m_order.key(index);
+    m_posId = id;
     return status::Ok;
 }
 

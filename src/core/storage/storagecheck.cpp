@@ -166,15 +166,27 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
         return out;
     }
     sqlite3_busy_timeout(db.h, 500);
+    // A journal left by a write that was cut off (a killed program) must be
+    // rolled back by a writer before the file can be read; this check only reads.
+    auto interrupted = [&] {
+        if (sqlite3_extended_errcode(db.h) != SQLITE_READONLY_ROLLBACK)
+            return false;
+        out.push_back({-1, "a write to this file was interrupted (its journal " + dbPath +
+                               "-journal is still there): open the game once in the editor, or run "
+                               "gvt-cli check, to roll the unfinished write back, then check again"});
+        return true;
+    };
     // The whole check reads one snapshot of the file.
     if (sqlite3_exec(db.h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        out.push_back({-1, std::string("cannot be read: ") + sqlite3_errmsg(db.h)});
+        if (!interrupted())
+            out.push_back({-1, std::string("cannot be read: ") + sqlite3_errmsg(db.h)});
         return out;
     }
     {
         Stmt q;
         if (sqlite3_prepare_v2(db.h, "PRAGMA integrity_check", -1, &q.s, nullptr) != SQLITE_OK) {
-            out.push_back({-1, std::string("not a database: ") + sqlite3_errmsg(db.h)});
+            if (!interrupted())
+                out.push_back({-1, std::string("not a database: ") + sqlite3_errmsg(db.h)});
             return out;
         }
         int rc;
@@ -184,7 +196,8 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
                 out.push_back({-1, std::string("SQLite integrity check: ") + text});
         }
         if (rc != SQLITE_DONE) {
-            out.push_back({-1, std::string("SQLite integrity check failed: ") + sqlite3_errmsg(db.h)});
+            if (!interrupted())
+                out.push_back({-1, std::string("SQLite integrity check failed: ") + sqlite3_errmsg(db.h)});
             return out;
         }
     }
@@ -221,6 +234,14 @@ std::vector<StorageProblem> checkStorageFile(const std::string& dbPath, StorageF
         facts->layoutRead = true;
         facts->recordLength = layout.recordLength;
         facts->variableLength = layout.variableLength != 0;
+        for (const StoredSegment& s : layout.segments)
+            if (s.number >= 0 && s.number <= 0xFFFF && s.segment >= 0 && s.segment <= 0xFFFF &&
+                s.offset >= 0 && s.offset <= 0xFFFF && s.length >= 0 && s.length <= 0xFFFF &&
+                s.attributes >= 0 && s.attributes <= 0xFFFF && s.dataType >= 0 && s.dataType <= 0xFF)
+                facts->segments.push_back({static_cast<int>(s.number), static_cast<int>(s.segment),
+                                           static_cast<int>(s.attributes), static_cast<int>(s.dataType),
+                                           static_cast<int>(s.offset), static_cast<int>(s.length),
+                                           static_cast<int>(s.nullValue & 0xFF)});
     }
     std::vector<KeyDefinition> keys;
     const std::vector<LayoutProblem> problems = judgeLayout(layout, &keys);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/recordmanager.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ struct StorageFacts {
     bool layoutRead = false;
     std::int64_t recordLength = 0;
     bool variableLength = false;
+    std::vector<KeySegment> segments; // as stored, when their values fit
 };
 
 // Reads the database file at dbPath without writing anything and reports

@@ -263,7 +263,7 @@ void AnsiScreen::single(std::uint8_t c)
         }
         break;
     case 'M':
-        m_y = std::min(m_y, Rows) - 1;
+        m_y -= 1;
         clampCursor();
         break;
     default:
@@ -308,15 +308,17 @@ void AnsiScreen::command(char letter)
             break;
         }
     const int k = n == 0 ? 1 : n;
-    // A row below the screen comes back onto it before moving.
-    const int y = std::min(m_y, Rows - 1);
+    // Every vertical move, from a row below the screen too, moves first and
+    // then stops at the edge, as ESC M and ESC D do. (Down from below the
+    // screen ends on the last row whatever k is; starting there keeps the
+    // sum in range.)
     switch (letter) {
     case 'A':
-        m_y = y - k;
+        m_y -= k;
         clampCursor();
         break;
     case 'B':
-        m_y = y + k;
+        m_y = std::min(m_y, Rows) + k;
         clampCursor();
         break;
     case 'C':

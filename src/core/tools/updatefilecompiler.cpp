@@ -4,6 +4,7 @@
 #include "core/game/game.h"
 #include "core/storage/keydefinition.h"
 #include "core/storage/recordmanager.h"
+#include "core/storage/sqliterecordfile.h"
 #include "core/storage/status.h"
 #include "core/tools/toolhooks.h"
 
@@ -119,6 +120,9 @@ struct SnapshotScope {
     SnapshotScope& operator=(const SnapshotScope&) = delete;
 };
 
+// The database page size the update file is written with.
+constexpr int UpdateStoragePageSize = 16384;
+
 constexpr int keyAreaLength = static_cast<int>(std::tuple_size_v<decltype(DatFile::keyArea)>);
 
 } // namespace
@@ -164,7 +168,9 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
             mainWindowOff = true;
         }
 
-        const std::string folder = game.settings().read("Settings", "WGPath");
+        // The open game's folder: the settings may name another game by now
+        // (recreated, or saved while the re-open was refused).
+        const std::string& folder = game.gamePath();
         // Built beside the old file under a name of its own; the old file
         // stays until the new one is whole.
         const std::string tempPath = folder + "w" + letters + "upda2-new.dat";
@@ -179,9 +185,13 @@ bool compileUpdateFile(Game& game, Prompter& prompter, const ToolHooks& hooks)
         removeStorage(tempDb);
 
         const std::vector<std::uint8_t> definition = updateFileDefinition();
-        if (int st =
-                update->call(op::Create, static_cast<std::uint32_t>(definition.size()), definition.data());
-            st != status::Ok) {
+        int created =
+            update->call(op::Create, static_cast<std::uint32_t>(definition.size()), definition.data());
+        // Eight of its rows fill a 16 KiB page (up to two million rows);
+        // with SQLite's 4 KiB pages each row would take a page of its own.
+        if (created == status::Ok)
+            created = SqliteRecordFile::setPageSize(tempDb, UpdateStoragePageSize);
+        if (int st = created; st != status::Ok) {
             prompter.message("Create update file, Error: " + statusText(st));
             return;
         }

@@ -30,7 +30,8 @@ constexpr std::uint32_t UpdateDataLength = 2024;
 // Sequence.
 std::vector<std::uint8_t> updateFileDefinition();
 
-// Builds "w" + call letters + "upda2.dat" in the game folder from the ten
+// Builds "w" + call letters + "upda2.dat" in the open game's folder (not the
+// one the settings may name since) from the ten
 // game files (users and bankbooks are not copied) after the Yes/No question.
 // It is built under a temporary name and replaces the old update file only
 // when every file was copied to its end; a stop, a failed create or any

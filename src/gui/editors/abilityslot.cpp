@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +158,13 @@ void AbilitySlot::showAbility(const AbilityRow& row)
     setLook(QColor(clampColour(row.red), clampColour(row.green), clampColour(row.blue)), false);
     m_name->setText(QString::fromStdString(row.name));
     m_name->setCursorPosition(0);
-    m_name->setToolTip(QString::fromStdString(row.description));
+    // A tooltip takes anything that looks like markup as markup; the
+    // description is shown as written.
+    const QString description = QString::fromStdString(row.description);
+    m_name->setToolTip(
+        Qt::mightBeRichText(description)
+            ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(description.toHtmlEscaped())
+            : description);
 }
 
 void AbilitySlot::setLook(const QColor& colour, bool italic)

@@ -89,8 +89,12 @@ void ExchangeWindow::addRunWidgets(QBoxLayout* layout)
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(m_status);
         m_panels[i]->setObjectName(QStringLiteral("stsPanel%1").arg(i + 1));
+        m_panels[i]->setTextFormat(Qt::PlainText);
         m_status->addWidget(m_panels[i], i == 0 ? 1 : 2);
     }
+    // The bar and the panels show only while a run works: at rest the
+    // window keeps no empty band for them.
+    m_status->hide();
     layout->addWidget(m_status);
 }
 
@@ -120,6 +124,7 @@ void ExchangeWindow::runGuarded(const std::function<void()>& run)
     run();
     m_running = false;
     m_bar->hide();
+    m_status->hide();
     m_panels[0]->clear();
     m_panels[1]->clear();
     m_go->setEnabled(true);
@@ -158,6 +163,7 @@ void ExchangeWindow::progressOpen(const std::string&, const std::string&)
     m_pendingValue = 0;
     m_bar->setValue(0);
     m_bar->show();
+    m_status->show();
     m_sincePump.start();
     QCoreApplication::processEvents();
 }

@@ -3,11 +3,11 @@
 #include "core/exchange/importer.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
+#include "gui/shell/desktopfile.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -143,7 +142,7 @@ void ImportWindow::showLog()
         std::filesystem::path(folderBox()->text().toStdString()) / ImportLogName;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        openWithDesktop(prompter(), path.string());
     else
         message(path.string() + " was not found.", MessageIcon::Information, {});
 }

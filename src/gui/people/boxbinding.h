@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <QString>
 
 class QLineEdit;
 
@@ -19,17 +22,20 @@ class BoxBinding : public ControlBinding {
     // The typed bytes into the record; throws RuntimeError when they do not fit.
     using Store = std::function<void(WorkingRecord&, std::string_view typed, Prompter&)>;
 
-    BoxBinding(QLineEdit* box, Show show, Store store)
-        : m_box(box), m_show(std::move(show)), m_store(std::move(store))
-    {
-    }
+    // `alsoReads`: other boxes the store reads, bound before this one; a
+    // change to any of them stores this field too. With none changed the
+    // store is not called and the field keeps its stored bytes.
+    BoxBinding(QLineEdit* box, Show show, Store store, std::vector<QLineEdit*> alsoReads = {});
     void show(const WorkingRecord& record) override;
-    void store(WorkingRecord& record, Prompter& prompter) override;
+    bool changed() const override;
+    void storeShown(WorkingRecord& record, Prompter& prompter) override;
 
   private:
     QLineEdit* m_box;
     Show m_show;
     Store m_store;
+    std::vector<QLineEdit*> m_reads; // m_box first
+    std::vector<QString> m_shown;    // what each showed when the record was shown
 };
 
 } // namespace gvt

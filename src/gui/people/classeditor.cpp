@@ -120,7 +120,8 @@ ClassEditor::ClassEditor(Game& game, MainWindow& main, QWidget* parent)
         [minHp](WorkingRecord& r, std::string_view typed, Prompter&) {
             r.setInteger("HP Range", classrules::storedHpRange(typedNumber(storedBytes(minHp->text())),
                                                                typedNumber(typed)));
-        }));
+        },
+        std::vector<QLineEdit*>{minHp}));
     bindings().add(std::make_unique<BoxBinding>(
         box("txtCombat"),
         [](const WorkingRecord& r) { return std::to_string(classrules::shownCombat(field16(r, "Combat"))); },

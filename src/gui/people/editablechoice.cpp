@@ -1,6 +1,7 @@
 #include "gui/people/editablechoice.h"
 
 #include "core/records/workingrecord.h"
+#include "gui/editors/form/choicebinding.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,15 +20,18 @@ void EditableChoiceBinding::show(const WorkingRecord& record)
     while (m_list->count() > m_entries)
         m_list->removeItem(m_list->count() - 1);
     m_stored = record.integer(m_field);
-    if (m_stored >= 0 && m_stored < m_entries) {
-        m_list->setCurrentIndex(m_stored);
-        return;
-    }
-    m_list->setCurrentIndex(-1);
-    m_list->setEditText(QString::number(m_stored));
+    if (m_stored < 0 || m_stored >= m_entries)
+        m_list->addItem(notInListText(m_stored));
+    m_list->setCurrentIndex(m_stored >= 0 && m_stored < m_entries ? m_stored : m_entries);
+    m_shownText = m_list->currentText();
 }
 
-void EditableChoiceBinding::store(WorkingRecord& record, Prompter&)
+bool EditableChoiceBinding::changed() const
+{
+    return m_list->currentText() != m_shownText;
+}
+
+void EditableChoiceBinding::storeShown(WorkingRecord& record, Prompter&)
 {
     const QString typed = m_list->currentText().trimmed();
     for (int i = 0; i < m_entries; ++i)

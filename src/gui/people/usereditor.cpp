@@ -78,12 +78,15 @@ class InventoryBinding : public ControlBinding {
     void show(const WorkingRecord& record) override
     {
         m_inventory.fromRecord(record);
+        m_shownInventory = m_inventory;
         m_shown();
     }
-    void store(WorkingRecord& record, Prompter&) override { m_inventory.toRecord(record); }
+    bool changed() const override { return !(m_inventory == m_shownInventory); }
+    void storeShown(WorkingRecord& record, Prompter&) override { m_inventory.toRecord(record); }
 
   private:
     UserInventory& m_inventory;
+    UserInventory m_shownInventory;
     std::function<void()> m_shown;
 };
 
@@ -169,7 +172,7 @@ QWidget* UserEditor::buildSpellbook()
                              QStringLiteral("Spell Name")});
     v->addWidget(m_spells, 1);
     auto* buttons = new QHBoxLayout;
-    QPushButton* e = makeButton(box, "cmdEditSpell", QStringLiteral("Edit &Spell"));
+    QPushButton* e = makeButton(box, "cmdEditSpell", QStringLiteral("Edit S&pell"));
     QPushButton* c = makeButton(box, "cmdClearAllSpell", QStringLiteral("Clear All"));
     buttons->addWidget(e);
     buttons->addWidget(c);

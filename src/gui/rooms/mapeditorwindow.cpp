@@ -304,6 +304,8 @@ QWidget* MapEditorWindow::buildMiniMap()
         auto label = [&](const QString& name, const char* fg) {
             auto* l = new QLabel(panel);
             l->setObjectName(name);
+            // Room names are the game's text, never markup.
+            l->setTextFormat(Qt::PlainText);
             l->setWordWrap(true);
             l->setFont(small);
             colour(l, fg);
@@ -490,7 +492,11 @@ void MapEditorWindow::closeEvent(QCloseEvent* event)
     m_closed = true;
     if (RoomEditorHost* h = host()) {
         h->setMapEditorOpen(false);
-        h->showStoredRoom(h->shownMap(), h->shownRoom());
+        // Values typed into the Room editor since the last move stay there,
+        // for its next save (or its close) to write or refuse as usual:
+        // showing the stored room over them would lose them.
+        if (!h->hasTypedValues())
+            h->showStoredRoom(h->shownMap(), h->shownRoom());
     }
     Settings& s = m_game.settings();
     for (const auto& [which, names] : kSwitches)

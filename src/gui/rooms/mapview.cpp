@@ -52,8 +52,11 @@ MapView::MapView(Game& game, MainWindow& main, QWidget* parent)
 {
     setWindowTitle(tr("Map"));
     setAutoFillBackground(true);
+    // A white sheet, whatever the desktop's colours: the strip's check boxes
+    // read black on it.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
     QFont small = font();
@@ -139,10 +142,9 @@ void MapView::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
-    if (QWidget* frame = parentWidget()) {
-        frame->move(0, 0);
+    // Where it opens is the main window's choice (beside the Room editor).
+    if (QWidget* frame = parentWidget())
         frame->adjustSize();
-    }
     m_follow->setFocus();
 }
 
@@ -171,6 +173,9 @@ void MapView::showRoomAndPanels(int map, int room, bool focusRoomEditor)
         if (QWidget* roomWidget = m_main.window(QString::fromLatin1(RoomEditorForm)))
             roomWidget->setFocus();
     }
+    // The Room editor takes the keys but never covers the map it was moved from.
+    if (QWidget* mapFrame = parentWidget())
+        mapFrame->raise();
 }
 
 void MapView::clickCell(int cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)

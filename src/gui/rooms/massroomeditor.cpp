@@ -13,11 +13,11 @@
 #include "gui/editors/form/typinglimit.h"
 #include "gui/editors/storedtextguard.h"
 #include "gui/rooms/roomform.h"
+#include "gui/shell/desktopfile.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace gvt {
@@ -127,6 +126,9 @@ MassRoomEditor::MassRoomEditor(Game& game, MainWindow& main, QWidget* parent)
         m_panels[i]->setObjectName(QStringLiteral("sbStatusPanel%1").arg(i + 1));
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_panels[i]->setMinimumWidth(160);
+        m_panels[i]->setTextFormat(Qt::PlainText);
+        // Shown once a run has something to say, so no empty band waits for it.
+        m_panels[i]->hide();
         status->addWidget(m_panels[i], i == 0 ? 1 : 0);
     }
 
@@ -288,8 +290,10 @@ MassRoomHooks MassRoomEditor::jobHooks()
         m_main.setEnabled(on);
     };
     hooks.status = [this](int panel, const std::string& text) {
-        if (panel == 1 || panel == 2)
+        if (panel == 1 || panel == 2) {
             m_panels[panel - 1]->setText(QString::fromStdString(text));
+            m_panels[panel - 1]->setVisible(!text.empty());
+        }
     };
     return hooks;
 }
@@ -323,7 +327,7 @@ void MassRoomEditor::showLog()
         m_game.prompter().message(path.string() + " was not found.", MessageIcon::Information);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    openWithDesktop(m_game.prompter(), path.string());
 }
 
 void MassRoomEditor::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,7 @@
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
 #include "core/game/game.h"
+#include "core/game/recordidentity.h"
 #include "core/rooms/roomrecord.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/formbuilder.h"
@@ -201,6 +202,11 @@ void RoomEditor::showRecord(const WorkingRecord& record)
     setRecordModified(false);
 }
 
+void RoomEditor::copySavedFields(const WorkingRecord& from, WorkingRecord& to) const
+{
+    m_bindings.copySavedFields(from, to);
+}
+
 void RoomEditor::copyToRecord(WorkingRecord& record)
 {
     m_bindings.store(record, m_game.prompter());
@@ -326,8 +332,8 @@ void RoomEditor::followChanges()
             return;
         if (change.kind != ChangeKind::Many) {
             // Only a write to the shown room.
-            const auto& shown = m_session.base().shownRecord().bytes();
-            if (change.key.size() != 8 || std::memcmp(change.key.data(), shown.data(), 8) != 0)
+            const RecordIdentity& identity = RecordIdentity::of(FileId::Room);
+            if (!identity.same(change.key, identity.keyOf(m_session.base().shownRecord().bytes())))
                 return;
         }
         // After the step that wrote has finished, which may be this window's own.

@@ -38,6 +38,7 @@ class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
     bool hasTypedChanges() const override { return m_modified; }
     void showRecord(const WorkingRecord& record) override;
     void copyToRecord(WorkingRecord& record) override;
+    void copySavedFields(const WorkingRecord& from, WorkingRecord& to) const override;
     std::string fieldText(std::string_view field) const override;
     std::string gotoMapText() const override;
     std::string gotoRoomText() const override;
@@ -48,6 +49,7 @@ class RoomEditor : public QWidget, public RoomView, public RoomEditorHost {
     QString shownName() const override;
     bool isRoomShown() const override { return m_session.recordShown(); }
     bool saveShownRoom() override;
+    bool hasTypedValues() const override { return m_modified && m_session.recordShown(); }
     bool gotoRoom(int map, int room) override;
     bool showStoredRoom(int map, int room) override;
     void setMapEditorOpen(bool open) override;

@@ -26,6 +26,9 @@ class RoomEditorHost {
     // Saves the shown room; false (the user told why) when it could not be
     // saved, and the typed values stay in the controls.
     virtual bool saveShownRoom() = 0;
+    // Values were typed into the shown room and not saved yet: showing the
+    // stored room now would drop them.
+    virtual bool hasTypedValues() const = 0;
     // Fills the goto boxes and presses Goto: the shown room is saved first
     // and the room of that key shown. False when nothing moved.
     virtual bool gotoRoom(int map, int room) = 0;

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -154,6 +155,14 @@ void SettingsWindow::changeEvent(QEvent* event)
                               Qt::MSWindowsFixedSizeDialogHint);
 }
 
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A tree scrolled before it had a size keeps its top row in view: scroll
+    // again once it is laid out.
+    QTimer::singleShot(0, this, [this] { showFolderInTree(); });
+}
+
 void SettingsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -241,6 +250,17 @@ void SettingsWindow::showSettings()
 void SettingsWindow::save()
 {
     Prompter& prompter = m_game.prompter();
+    // The folder the box shows is the one saved, Enter pressed or not.
+    if (!setFolder(m_path->text())) {
+        const QString typed = m_path->text().trimmed();
+        prompter.message(typed.isEmpty()
+                             ? std::string("Type or choose the folder of the game files. Nothing was "
+                                           "saved.")
+                             : "The folder " + typed.toStdString() + " does not exist. Nothing was saved.",
+                         MessageIcon::Warning);
+        m_path->setFocus();
+        return;
+    }
     const QString letters = m_letters->text();
     if (const QString problem = callLettersProblem(letters); !problem.isEmpty()) {
         prompter.message(problem.toStdString(), MessageIcon::Warning);
@@ -258,16 +278,22 @@ void SettingsWindow::save()
         return;
     }
     Settings& settings = m_game.settings();
-    settings.write("Settings", "WGPath", folder);
-    settings.write("Settings", "DatCallLetters", letters.toStdString());
-    settings.write("Settings", "AutoCompile", m_autoCompile->isChecked() ? "1" : "0");
-    // The re-open closes this window too: nothing of it is touched after.
-    MainWindow& main = m_main;
-    if (!main.reopenGame())
-        prompter.message(
-            "The settings are saved, but the game was not opened again: a window keeps changes it "
-            "could not save. Save or discard them there, then save the settings again.",
-            MessageIcon::Warning);
+    const std::string autoCompile = m_autoCompile->isChecked() ? "1" : "0";
+    // The settings are written only once every other window has closed, so
+    // that they never name a game other than the one open; the re-open
+    // closes this window too: nothing of it is touched after.
+    const bool reopened = m_main.reopenGame(
+        [&settings, folder, calls = letters.toStdString(), autoCompile] {
+            settings.write("Settings", "WGPath", folder);
+            settings.write("Settings", "DatCallLetters", calls);
+            settings.write("Settings", "AutoCompile", autoCompile);
+        },
+        objectName());
+    if (!reopened)
+        prompter.message("Nothing was saved, and the open game is still the one in " + m_game.gamePath() +
+                             ": a window keeps changes it could not save. Save or discard them there, then "
+                             "save the settings again.",
+                         MessageIcon::Warning);
 }
 
 void SettingsWindow::recreate()

@@ -13,6 +13,8 @@ class ChildFrame : public QMdiSubWindow {
     ChildFrame(const QString& formName, QWidget* widget, QWidget* parent = nullptr);
 
     const QString& formName() const { return m_formName; }
+    // From the close request on (also while the window may still refuse it).
+    bool isClosing() const { return m_closing || m_done; }
 
   signals:
     // The window has accepted the close; `geometry` is where it stood.

@@ -3,6 +3,7 @@
 #include "gui/shell/progresswindow.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +57,29 @@ void keepDialogFrame(QWidget& dialog)
 
 } // namespace
 
+int GuiPrompter::widthForTitle(const QWidget& dialog)
+{
+    // The title bar's font is bolder than the dialog's, and it holds an icon
+    // and a close box beside the text.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) * 5 / 4 + 96;
+}
+
+namespace {
+
+// A short message must not cut its title.
+void leaveRoomForTitle(QMessageBox& box)
+{
+    // The box sizes itself from its layout's minimum width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(GuiPrompter::widthForTitle(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 void GuiPrompter::setHost(QMdiArea* area)
 {
     m_host = area;
@@ -77,6 +101,7 @@ void GuiPrompter::message(const std::string& text, MessageIcon icon, const std::
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
     keepDialogFrame(box);
+    leaveRoomForTitle(box);
     box.exec();
 }
 
@@ -90,6 +115,7 @@ bool GuiPrompter::askYesNo(const std::string& text, const std::string& title, De
     box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     keepDialogFrame(box);
+    leaveRoomForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -104,6 +130,7 @@ Answer3 GuiPrompter::askYesNoCancel(const std::string& text, const std::string& 
     box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     keepDialogFrame(box);
+    leaveRoomForTitle(box);
     const int answer = box.exec();
     return answer == QMessageBox::Yes  ? Answer3::Yes
            : answer == QMessageBox::No ? Answer3::No
@@ -121,6 +148,7 @@ std::string GuiPrompter::input(const std::string& prompt, const std::string& tit
     dialog.setLabelText(shownText(prompt));
     dialog.setTextValue(QString::fromStdString(defaultValue));
     keepDialogFrame(dialog);
+    dialog.setMinimumWidth(widthForTitle(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue().toStdString();

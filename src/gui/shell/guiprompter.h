@@ -57,6 +57,9 @@ class GuiPrompter : public Prompter {
     // The open progress window, or null.
     ProgressWindow* progressWindow() const;
 
+    // The width a dialog needs for its title bar to show its title whole.
+    static int widthForTitle(const QWidget& dialog);
+
   private:
     QWidget* dialogParent() const;
     // Puts the kept progress values into the window.

@@ -4,6 +4,7 @@
 #include "core/base/prompter.h"
 #include "core/editing/undohistory.h"
 #include "core/game/game.h"
+#include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "gui/shell/aboutwindow.h"
 #include "gui/shell/childframe.h"
@@ -13,6 +14,7 @@
 #include "gui/shell/splashwindow.h"
 #include "gui/shell/twips.h"
 #include "gui/shell/vanepainter.h"
+#include "gui/shell/windowplacer.h"
 
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -27,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace gvt {
 
@@ -48,6 +52,15 @@ QString text(const char* s)
 std::string key(const QString& s)
 {
     return s.toStdString();
+}
+
+// A window title as the title bar shows it: the modified mark placeholder
+// replaced.
+QString shownTitle(const QWidget& w)
+{
+    QString title = w.windowTitle();
+    title.replace(QLatin1String("[*]"), w.isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
 }
 
 } // namespace
@@ -76,6 +89,7 @@ MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::noteActivated);
 
     m_logo = new LogoStrip(m_mdi->viewport());
     m_logo->hide();
@@ -201,6 +215,7 @@ QWidget* MainWindow::openWindow(const QString& formName)
             open->show();
             m_mdi->setActiveSubWindow(open);
             placeFromSettings(open, *reg);
+            placement::keepInside(*m_mdi, *open);
             return open->widget();
         }
         if (!closeWindow(formName)) {
@@ -216,7 +231,7 @@ QWidget* MainWindow::openWindow(const QString& formName)
     QMdiSubWindow* frame = addChild(formName, widget);
     frame->show();
     m_mdi->setActiveSubWindow(frame);
-    placeFromSettings(frame, registered);
+    placeNewWindow(frame, formName, registered);
     return widget;
 }
 
@@ -234,6 +249,7 @@ QMdiSubWindow* MainWindow::addChild(const QString& formName, QWidget* widget)
         const QString form = closed->formName();
         if (m_open.value(form) == closed)
             m_open.remove(form);
+        forgetClosed(closed);
         if (minimized)
             return;
         const auto reg = m_windows.constFind(form);
@@ -269,6 +285,12 @@ void MainWindow::placeFromSettings(QMdiSubWindow* frame, const Registered& reg)
         auto read = [&](const QString& k, int dpi, int current) {
             if (k.isEmpty())
                 return current;
+            // A window keeps the size it needs until the person has sized it.
+            if (&k == &reg.widthKey || &k == &reg.heightKey) {
+                const auto stored = IniFile(settings.path()).read("Windows", key(k));
+                if (!stored || stored->empty())
+                    return current;
+            }
             return twipsToPixels(parseTwips(QString::fromStdString(settings.read("Windows", key(k)))), dpi);
         };
         const int top = read(reg.topKey, dpiY, g.top());
@@ -277,6 +299,65 @@ void MainWindow::placeFromSettings(QMdiSubWindow* frame, const Registered& reg)
         const int height = read(reg.heightKey, dpiY, g.height());
         frame->setGeometry(left, top, width, height);
     });
+}
+
+void MainWindow::placeNewWindow(QMdiSubWindow* frame, const QString& formName, const Registered& reg)
+{
+    placeFromSettings(frame, reg);
+    QList<QMdiSubWindow*> companions;
+    for (auto it = m_open.cbegin(); it != m_open.cend(); ++it)
+        if (it.value() && it.value() != frame && placement::anchorOf(it.key()) == formName)
+            companions << it.value();
+    placement::placeFrame(*m_mdi, *frame, subWindow(placement::anchorOf(formName)), m_lastPlaced,
+                          !reg.topKey.isEmpty() || !reg.leftKey.isEmpty(), companions);
+    m_lastPlaced = frame;
+}
+
+void MainWindow::noteActivated(QMdiSubWindow* frame)
+{
+    if (!frame)
+        return;
+    // While the active window closes, the toolkit hands the focus to the
+    // first window in creation order; that is not the person's choice.
+    if (!m_activation.isEmpty()) {
+        if (const auto* last = qobject_cast<const ChildFrame*>(m_activation.last().data());
+            last && last != frame && last->isClosing())
+            return;
+    }
+    m_activation.removeAll(frame);
+    m_activation.append(frame);
+}
+
+void MainWindow::forgetClosed(QMdiSubWindow* frame)
+{
+    const bool wasActive = !m_activation.isEmpty() && m_activation.last() == frame;
+    m_activation.removeAll(frame);
+    m_activation.removeAll(QPointer<QMdiSubWindow>());
+    if (m_lastPlaced == frame)
+        m_lastPlaced = nullptr;
+    if (!wasActive)
+        return;
+    for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+        QMdiSubWindow* previous = *it;
+        if (previous->isVisible() && !previous->isMinimized()) {
+            m_mdi->setActiveSubWindow(previous);
+            return;
+        }
+    }
+}
+
+void MainWindow::showGameInTitle()
+{
+    // The game folder and call letters say which game every window edits.
+    QString title = QStringLiteral("%1 -- v%2  BETA").arg(programName(), programVersion());
+    const std::string& folder = m_game.gamePath();
+    if (!folder.empty())
+        title += QStringLiteral(" -- %1 (%2)")
+                     .arg(QString::fromLocal8Bit(folder.data(), static_cast<qsizetype>(folder.size())),
+                          QString::fromLatin1(m_game.callLetters().data(),
+                                              static_cast<qsizetype>(m_game.callLetters().size()))
+                              .trimmed());
+    setWindowTitle(title);
 }
 
 QMdiSubWindow* MainWindow::subWindow(const QString& formName) const
@@ -324,7 +405,7 @@ void MainWindow::fillWindowMenu()
         if (shown == 0)
             m_windowListActions.append(m_windowMenu->addSeparator());
         ++shown;
-        const QString title = sub->windowTitle();
+        const QString title = shownTitle(*sub);
         QAction* a =
             m_windowMenu->addAction(shown < 10 ? QStringLiteral("&%1 %2").arg(shown).arg(title) : title);
         a->setCheckable(true);
@@ -500,22 +581,30 @@ void MainWindow::startUp()
     showMaximized();
     m_prompter.processEvents();
     guarded(m_prompter, [&] { m_game.openAll(); });
+    showGameInTitle();
     closeSplash();
     m_game.resetTextblockKey();
 }
 
-bool MainWindow::reopenGame()
+bool MainWindow::reopenGame(const std::function<void()>& apply, const QString& keep)
 {
-    UnloadAllExcept(QStringLiteral("none"));
+    UnloadAllExcept(keep);
     // A window that kept edits it could not save must not be left open over
     // another game, where its next save would land in the wrong file.
-    if (!m_mdi->subWindowList().isEmpty())
+    QMdiSubWindow* kept = subWindow(keep);
+    const QList<QMdiSubWindow*> open = m_mdi->subWindowList();
+    if (std::any_of(open.begin(), open.end(), [kept](QMdiSubWindow* w) { return w != kept; }))
         return false;
+    if (apply)
+        apply();
+    if (kept)
+        kept->close();
     m_prompter.processEvents();
     showSplash();
     m_game.closeAll();
     m_prompter.processEvents();
     guarded(m_prompter, [&] { m_game.openAll(); });
+    showGameInTitle();
     closeSplash();
     refreshUndoActions();
     m_prompter.processEvents();
@@ -534,10 +623,11 @@ bool MainWindow::shutDown()
             it != m_commands.constEnd() && *it)
             (*it)();
     });
-    UnloadAllExcept(QStringLiteral("none"));
     // Windows outside the fixed list (previews, progress) close too, while
-    // the game files are still open.
-    m_mdi->closeAllSubWindows();
+    // the game files are still open; not after a window refused, which
+    // would only ask it again and show its reason twice.
+    if (UnloadAllExcept(QStringLiteral("none")))
+        m_mdi->closeAllSubWindows();
     // A window whose shown record could not be saved stays open with the
     // typed values (it said why); exit stops there, so the edits are not lost
     // and the user may Discard them or put them right, then exit again.

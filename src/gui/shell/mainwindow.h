@@ -78,10 +78,12 @@ class MainWindow : public QMainWindow {
     void showSplash();
     void closeSplash();
 
-    // The steps after new settings are saved: every window closed, the
-    // splash shown while the game files are closed and opened again. False,
-    // with the old game left open, when a window refused to close.
-    bool reopenGame();
+    // The steps after new settings are chosen: every window but `keep`
+    // closed; once they all are, `apply` (which writes the settings), `keep`
+    // closed too, and the splash shown while the game files are closed and
+    // opened again. False, with nothing applied and the old game left open,
+    // when a window refused to close.
+    bool reopenGame(const std::function<void()>& apply = {}, const QString& keep = QStringLiteral("none"));
 
     // Edit > Undo and Redo: the shown record of every open editor saved
     // first (stopping, as a move does, when one keeps typed values it could
@@ -124,7 +126,10 @@ class MainWindow : public QMainWindow {
     bool stepHistory(bool undoing);
     void refreshUndoActions();
     void placeFromSettings(QMdiSubWindow* frame, const Registered& reg);
-    void savePlacement(QMdiSubWindow* frame);
+    void placeNewWindow(QMdiSubWindow* frame, const QString& formName, const Registered& reg);
+    void noteActivated(QMdiSubWindow* frame);
+    void forgetClosed(QMdiSubWindow* frame);
+    void showGameInTitle();
     QMdiSubWindow* addChild(const QString& formName, QWidget* widget);
 
     Game& m_game;
@@ -138,6 +143,11 @@ class MainWindow : public QMainWindow {
     QHash<QString, std::function<void()>> m_commands;
     QHash<QString, QPointer<QMdiSubWindow>> m_open;
     QHash<QString, QAction*> m_actions;
+    // The child windows, the most recently active last: closing the active
+    // one brings back the one the person came from.
+    QList<QPointer<QMdiSubWindow>> m_activation;
+    // The window placed last, which the next new window cascades from.
+    QPointer<QMdiSubWindow> m_lastPlaced;
     bool m_shutDown = false;
     Navigator m_navigator{*this};
     std::unique_ptr<UndoHistory> m_undo;

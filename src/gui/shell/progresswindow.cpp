@@ -30,6 +30,9 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     setPalette(colours);
 
     m_caption->setObjectName(QStringLiteral("lblCaption"));
+    // Runs show record and file names here: text, never markup.
+    for (QLabel* l : {m_caption, m_panel1, m_panel2})
+        l->setTextFormat(Qt::PlainText);
     QFont big = m_caption->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);

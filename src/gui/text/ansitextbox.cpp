@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -137,11 +138,36 @@ std::string AnsiTextBox::storedText() const
     return storedAnsiText(toPlainText());
 }
 
+bool AnsiTextBox::fits(const QString& text, bool replacing, bool pasted)
+{
+    const QTextCursor c = textCursor();
+    QString after = toPlainText();
+    if (replacing)
+        after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(), text);
+    else
+        after.insert(c.position(), text);
+    const std::size_t length = storedAnsiText(after).size();
+    if (length <= static_cast<std::size_t>(m_limit))
+        return true;
+    emit overLimit(static_cast<int>(length), pasted);
+    return false;
+}
+
+void AnsiTextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText() && !fits(source->text(), true, true))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
 void AnsiTextBox::insertAtCaret(std::string_view bytes)
 {
+    const QString shown = shownAnsiText(bytes);
+    if (!fits(shown, false, false))
+        return;
     QTextCursor c = textCursor();
     c.clearSelection();
-    c.insertText(shownAnsiText(bytes));
+    c.insertText(shown);
     setTextCursor(c);
     setFocus(Qt::OtherFocusReason);
 }

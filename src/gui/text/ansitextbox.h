@@ -16,8 +16,9 @@ std::string storedAnsiText(const QString& shown);
 
 // The multi-line box of a textblock's text. Text the program puts in shows
 // every byte and comes back unchanged however it is browsed; Enter types
-// CR LF. Typing stops at the limit (counted in stored bytes); a paste goes in
-// whole, so a text too long to store is the save's error, not a silent cut.
+// CR LF. Typing stops at the limit (counted in stored bytes); a paste or an
+// insert that would pass it is refused whole, and said so through
+// overLimit, rather than cut or left for the save to fail on.
 class AnsiTextBox : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -33,11 +34,20 @@ class AnsiTextBox : public QPlainTextEdit {
   signals:
     // The person changed the text (not the program).
     void edited();
+    // A paste (or, when not `pasted`, an insert) was refused: the text
+    // would have been `length` stored bytes long, past the limit.
+    void overLimit(int length, bool pasted);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
   private:
+    // The stored length of the text with `text` put in place of the
+    // selection (or, when not `replacing`, at the caret); emits overLimit
+    // and returns false when that passes the limit.
+    bool fits(const QString& text, bool replacing, bool pasted);
+
     int m_limit = 1999;
     bool m_setting = false;
 };

@@ -6,10 +6,10 @@
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
+#include "gui/shell/desktopfile.h"
 #include "gui/shell/mainwindow.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -164,7 +163,7 @@ QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
             m_game.prompter().message(m_path + " was not found.", MessageIcon::Information);
             return;
         }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_path)));
+        openWithDesktop(m_game.prompter(), m_path);
     });
     connect(reload, &QPushButton::clicked, this, [this] {
         MainWindow& shell = m_main;

@@ -1,7 +1,9 @@
 #include "gui/text/textblockeditor.h"
 
+#include "core/base/prompter.h"
 #include "core/editing/textblockrecord.h"
 #include "core/game/game.h"
+#include "core/game/recordidentity.h"
 #include "core/game/recordchange.h"
 #include "core/game/writepath.h"
 #include "core/records/textblockcodec.h"
@@ -86,6 +88,13 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     m_text->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30);
     m_text->setFixedHeight(fm.height() * 18 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
+    connect(m_text, &AnsiTextBox::overLimit, this, [this](int length, bool pasted) {
+        m_game.prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
+                                      " characters (a line break counts as two); this text would hold " +
+                                      std::to_string(length) + ". Nothing was " +
+                                      (pasted ? "pasted." : "inserted."),
+                                  MessageIcon::Warning);
+    });
     layout->addWidget(m_text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -247,8 +256,10 @@ void TextblockEditor::showRecord(const WorkingRecord& record)
     setShownText(m_number, QString::number(record.integer("Number")));
     setShownText(m_part, QString::number(record.integer("Part")));
     setShownText(m_link, QString::number(record.integer("LinkTo")));
+    m_shownLink = m_link->text();
     const std::string text = decodeTextblock(record.text("Data"));
     m_text->setStoredText(text);
+    m_shownText = m_text->storedText();
     setRecordModified(false);
     if (m_preview.isOpen && m_preview.isOpen() && m_preview.render)
         m_preview.render(text);
@@ -256,7 +267,10 @@ void TextblockEditor::showRecord(const WorkingRecord& record)
 
 void TextblockEditor::copyToRecord(WorkingRecord& record)
 {
-    storeTextblockEdits(record, storedBytes(m_link->text()), m_text->storedText());
+    const std::string link = storedBytes(m_link->text());
+    const std::string text = m_text->storedText();
+    storeTextblockEdits(record, m_link->text() != m_shownLink ? std::optional<std::string_view>(link) : std::nullopt,
+                        text != m_shownText ? std::optional<std::string_view>(text) : std::nullopt);
 }
 
 std::string TextblockEditor::fieldText(std::string_view field) const
@@ -292,9 +306,9 @@ void TextblockEditor::followChanges()
         if (change.file != FileId::Textblock || change.kind == ChangeKind::Inserted ||
             !m_session.recordShown())
             return;
-        const auto& shown = m_session.shownRecord().bytes();
-        const std::string shownKey(shown.begin(), shown.begin() + 20);
-        if (change.key.empty() ? change.kind != ChangeKind::Many : change.key.substr(0, 20) != shownKey)
+        const RecordIdentity& identity = RecordIdentity::of(FileId::Textblock);
+        if (change.key.empty() ? change.kind != ChangeKind::Many
+                               : !identity.same(change.key, identity.keyOf(m_session.shownRecord().bytes())))
             return;
         if (!std::exchange(m_changeQueued, true))
             QMetaObject::invokeMethod(

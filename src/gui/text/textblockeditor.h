@@ -71,6 +71,9 @@ class TextblockEditor : public QWidget, public SequentialView {
     QLineEdit* m_link = nullptr;
     QCheckBox* m_background = nullptr;
     AnsiTextBox* m_text = nullptr;
+    // What the link and text boxes showed: a save stores only what differs.
+    QString m_shownLink;
+    std::string m_shownText;
     bool m_modified = false;
     bool m_showing = false;
     ChangeNotifier::Subscription m_changes;

@@ -140,7 +140,7 @@ CheckReferencesWindow::CheckReferencesWindow(Game& game, MainWindow& main)
     close->setObjectName(QStringLiteral("cmdClose"));
 
     auto* top = new QHBoxLayout;
-    auto* show = new QLabel(QStringLiteral("&Show:"), this);
+    auto* show = new QLabel(QStringLiteral("Sh&ow:"), this);
     show->setBuddy(m_filter);
     top->addWidget(show);
     top->addWidget(m_filter, 1);

@@ -52,7 +52,9 @@ DeepCheckWindow::DeepCheckWindow(const std::vector<std::string>& lines, QWidget*
 void showDeepCheck(MainWindow& window)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::string> lines = deepCheckGame(window.game().settings());
+    // The open game's files: the settings may name another game by now.
+    const Game& game = window.game();
+    const std::vector<std::string> lines = deepCheckGame(game.gamePath(), game.callLetters());
     QApplication::restoreOverrideCursor();
     auto* report = new DeepCheckWindow(lines, &window);
     report->show();

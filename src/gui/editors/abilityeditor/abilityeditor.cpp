@@ -113,6 +113,7 @@ QWidget* AbilityEditor::viewTab()
     for (int i = 0; i < 10; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("lblAbilityList(%1)").arg(i));
+        l->setTextFormat(Qt::PlainText);
         l->setAutoFillBackground(true);
         l->setMinimumWidth(width);
         l->setContentsMargins(3, 0, 3, 0);

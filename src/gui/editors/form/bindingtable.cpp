@@ -1,9 +1,12 @@
 #include "gui/editors/form/bindingtable.h"
 
 #include "core/records/recordlayout.h"
+#include "core/records/workingrecord.h"
 #include "gui/editors/form/checkbinding.h"
 #include "gui/editors/form/choicebinding.h"
 #include "gui/editors/form/linebinding.h"
+
+#include <algorithm>
 
 namespace gvt {
 
@@ -38,10 +41,26 @@ void BindingTable::show(const WorkingRecord& record)
         b->show(record);
 }
 
+void BindingTable::copySavedFields(const WorkingRecord& from, WorkingRecord& to) const
+{
+    for (const auto& b : m_bindings)
+        for (int field : b->savedFields()) {
+            const FieldDef& f = m_layout.fields()[static_cast<std::size_t>(field)];
+            std::copy_n(from.bytes().begin() + static_cast<std::ptrdiff_t>(f.offset), f.packing.length,
+                        to.bytes().begin() + static_cast<std::ptrdiff_t>(f.offset));
+        }
+}
+
 void BindingTable::store(WorkingRecord& record, Prompter& prompter)
 {
     for (auto& b : m_bindings)
         b->store(record, prompter);
+}
+
+void BindingTable::storeShown(WorkingRecord& record, Prompter& prompter)
+{
+    for (auto& b : m_bindings)
+        b->storeShown(record, prompter);
 }
 
 } // namespace gvt

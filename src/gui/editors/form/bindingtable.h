@@ -29,7 +29,13 @@ class BindingTable {
     const RecordLayout& layout() const { return m_layout; }
 
     void show(const WorkingRecord& record);
+    // The save: every control changed since shown into the record.
     void store(WorkingRecord& record, Prompter& prompter);
+    // Every control as it shows, changed or not.
+    void storeShown(WorkingRecord& record, Prompter& prompter);
+    // The stored bytes of every field the controls save, from one record to
+    // another of the kind.
+    void copySavedFields(const WorkingRecord& from, WorkingRecord& to) const;
 
   private:
     const RecordLayout& m_layout;

@@ -23,23 +23,19 @@ void CheckBinding::show(const WorkingRecord& record)
     m_box->setCheckState(m_shownState);
 }
 
-void CheckBinding::store(WorkingRecord& record, Prompter&)
+bool CheckBinding::changed() const
 {
-    if (m_box->checkState() == m_shownState) {
+    // Back to the half-checked state of an odd stored value is no change.
+    return m_box->checkState() != m_shownState && m_box->checkState() != Qt::PartiallyChecked;
+}
+
+void CheckBinding::storeShown(WorkingRecord& record, Prompter&)
+{
+    if (!changed()) {
         record.setInteger(m_field, m_stored);
         return;
     }
-    switch (m_box->checkState()) {
-    case Qt::Checked:
-        record.setInteger(m_field, 1);
-        break;
-    case Qt::Unchecked:
-        record.setInteger(m_field, 0);
-        break;
-    case Qt::PartiallyChecked:
-        record.setInteger(m_field, m_stored);
-        break;
-    }
+    record.setInteger(m_field, m_box->checkState() == Qt::Checked ? 1 : 0);
 }
 
 } // namespace gvt

@@ -16,7 +16,9 @@ class CheckBinding : public ControlBinding {
   public:
     CheckBinding(QCheckBox* box, int field, FormField::Rewrite rewrite = {});
     void show(const WorkingRecord& record) override;
-    void store(WorkingRecord& record, Prompter& prompter) override;
+    bool changed() const override;
+    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    std::vector<int> savedFields() const override { return {m_field}; }
 
   private:
     QCheckBox* m_box;

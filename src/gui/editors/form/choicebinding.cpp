@@ -6,10 +6,19 @@
 
 namespace gvt {
 
+QString notInListText(std::int64_t value)
+{
+    return QStringLiteral("%1 (not in the list)").arg(value);
+}
+
 ChoiceBinding::ChoiceBinding(QComboBox* list, int field, FormField::Rewrite rewrite, FormField::Merge merge)
     : m_list(list), m_field(field), m_entries(list->count()), m_rewrite(std::move(rewrite)),
       m_merge(std::move(merge))
 {
+    // A list sized to its entries widens while it shows a value none of
+    // them names, so that entry reads whole.
+    if (list->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void ChoiceBinding::show(const WorkingRecord& record)
@@ -21,17 +30,24 @@ void ChoiceBinding::show(const WorkingRecord& record)
     if (shown >= 0 && shown < m_entries) {
         m_shownIndex = shown;
     } else {
-        m_list->addItem(QString::number(shown));
+        m_list->addItem(notInListText(shown));
         m_shownIndex = m_entries;
     }
     m_list->setCurrentIndex(m_shownIndex);
+    m_shownText = m_list->currentText();
 }
 
-void ChoiceBinding::store(WorkingRecord& record, Prompter&)
+bool ChoiceBinding::changed() const
+{
+    return m_list->isEditable() ? m_list->currentText() != m_shownText : m_list->currentIndex() != m_shownIndex;
+}
+
+void ChoiceBinding::storeShown(WorkingRecord& record, Prompter&)
 {
     int picked = m_list->currentIndex();
     if (m_list->isEditable())
         picked = m_list->findText(m_list->currentText(), Qt::MatchFixedString);
+    // The entry shown, or typed text that names no entry: the value shown.
     if (picked < 0 || picked >= m_entries || picked == m_shownIndex) {
         record.setInteger(m_field, m_stored);
         return;

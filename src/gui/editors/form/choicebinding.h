@@ -3,15 +3,22 @@
 #include "gui/editors/form/controlbinding.h"
 #include "gui/editors/form/formfield.h"
 
+#include <QString>
+
 #include <cstdint>
 
 class QComboBox;
 
 namespace gvt {
 
+// The entry a list shows for a stored value that none of its entries names:
+// "7 (not in the list)".
+QString notInListText(std::int64_t value);
+
 // A drop-down list whose entry position is the stored value. A stored value
-// that no entry matches is shown as an extra entry holding that number. The
-// stored value is written back unchanged unless the user picks another entry.
+// that no entry matches is shown, selected, as an extra entry naming it
+// (notInListText). Picking a listed entry stores that entry's value at once;
+// leaving the list as shown stores nothing.
 //
 // `rewrite` gives the value shown for a stored one, `merge` the value stored
 // for a picked entry (default: the entry's position). A list whose text can
@@ -21,7 +28,9 @@ class ChoiceBinding : public ControlBinding {
     // The list must hold its entries already.
     ChoiceBinding(QComboBox* list, int field, FormField::Rewrite rewrite = {}, FormField::Merge merge = {});
     void show(const WorkingRecord& record) override;
-    void store(WorkingRecord& record, Prompter& prompter) override;
+    bool changed() const override;
+    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    std::vector<int> savedFields() const override { return {m_field}; }
 
   private:
     QComboBox* m_list;
@@ -31,6 +40,7 @@ class ChoiceBinding : public ControlBinding {
     FormField::Merge m_merge;
     std::int32_t m_stored = 0;
     int m_shownIndex = -1;
+    QString m_shownText;
 };
 
 } // namespace gvt

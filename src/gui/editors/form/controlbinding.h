@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace gvt {
 
 class Prompter;
@@ -8,12 +10,30 @@ class WorkingRecord;
 // One control of an editor bound to one field of its kind's record: the
 // display routine shows the field in the control, the save routine copies
 // the control back into the record just read.
+//
+// A binding remembers what it showed. The save encodes the control only
+// when the person changed it since: every other field keeps the bytes the
+// file holds (NUL padding, what follows a terminator, values no list
+// names), so a save with nothing changed stores the row as it was read.
 class ControlBinding {
   public:
     virtual ~ControlBinding() = default;
     virtual void show(const WorkingRecord& record) = 0;
-    // A typed value that does not fit throws RuntimeError.
-    virtual void store(WorkingRecord& record, Prompter& prompter) = 0;
+    // Whether the control shows other than it showed.
+    virtual bool changed() const = 0;
+    // The save: the control into the record when changed, else nothing. A
+    // typed value that does not fit throws RuntimeError.
+    void store(WorkingRecord& record, Prompter& prompter)
+    {
+        if (changed())
+            storeShown(record, prompter);
+    }
+    // The control into the record as it shows, changed or not (the shown
+    // record copied over another).
+    virtual void storeShown(WorkingRecord& record, Prompter& prompter) = 0;
+    // The fields whose stored bytes the control shows and saves; none for a
+    // control that is shown only.
+    virtual std::vector<int> savedFields() const { return {}; }
 };
 
 } // namespace gvt

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +33,39 @@ namespace gvt {
 
 namespace {
 
+// A disabled box shows its text in the active colour, readable rather than
+// greyed out; kept so when the desktop changes its colours while the window
+// is open (a pinned colour would stay dark on a dark background).
+class DisabledTextFollowsActive : public QObject {
+  public:
+    static void install(QWidget* box)
+    {
+        box->installEventFilter(new DisabledTextFollowsActive(box));
+        follow(box);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            follow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    using QObject::QObject;
+
+    static void follow(QWidget* box)
+    {
+        QPalette palette = box->palette();
+        const QColor active = palette.color(QPalette::Active, QPalette::Text);
+        if (palette.color(QPalette::Disabled, QPalette::Text) == active)
+            return;
+        palette.setColor(QPalette::Disabled, QPalette::Text, active);
+        box->setPalette(palette);
+    }
+};
+
 // Names the field a control shows, so a window that points at a field (the
 // reference check) can find its control.
 void markField(QWidget* control, const std::string& field)
@@ -48,15 +82,19 @@ class ShownOnly : public ControlBinding {
   public:
     explicit ShownOnly(std::unique_ptr<ControlBinding> inner) : m_inner(std::move(inner)) {}
     void show(const WorkingRecord& record) override { m_inner->show(record); }
-    void store(WorkingRecord&, Prompter&) override {}
+    bool changed() const override { return false; }
+    void storeShown(WorkingRecord&, Prompter&) override {}
 
   private:
     std::unique_ptr<ControlBinding> m_inner;
 };
 
+// A character of a box's width: dates, times and numbers are digits, which
+// are wider than an 'x' in most fonts.
 int charWidth(const QWidget* w)
 {
-    return w->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const QFontMetrics& fm = w->fontMetrics();
+    return std::max(fm.horizontalAdvance(QLatin1Char('x')), fm.horizontalAdvance(QLatin1Char('0')));
 }
 
 // A box `chars` characters wide. Disabled boxes show record values, so they
@@ -70,14 +108,13 @@ QLineEdit* makeBox(QWidget& owner, const QString& name, int typingLimit, int cha
     guardStoredText(box);
     // QLineEdit's own hint is 17 'x' wide plus its margins.
     const int x = charWidth(box);
-    const int width = box->sizeHint().width() - 17 * x + std::max(chars, 2) * x;
+    const int width = box->sizeHint().width() - 17 * box->fontMetrics().horizontalAdvance(QLatin1Char('x')) +
+                      std::max(chars, 2) * x;
     if (chars < WideBox && !stretch)
         box->setFixedWidth(width);
     else
         box->setMinimumWidth(width);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
-    box->setPalette(palette);
+    DisabledTextFollowsActive::install(box);
     return box;
 }
 

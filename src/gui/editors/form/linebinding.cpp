@@ -9,10 +9,16 @@ namespace gvt {
 
 void LineBinding::show(const WorkingRecord& record)
 {
-    setShownText(m_box, shownText(shownValue(record, m_field, m_as)));
+    m_shown = shownText(shownValue(record, m_field, m_as));
+    setShownText(m_box, m_shown);
 }
 
-void LineBinding::store(WorkingRecord& record, Prompter& prompter)
+bool LineBinding::changed() const
+{
+    return m_box->text() != m_shown;
+}
+
+void LineBinding::storeShown(WorkingRecord& record, Prompter& prompter)
 {
     storeTyped(record, m_field, m_as, storedBytes(m_box->text()), prompter);
 }

@@ -3,6 +3,8 @@
 #include "core/records/shownas.h"
 #include "gui/editors/form/controlbinding.h"
 
+#include <QString>
+
 class QLineEdit;
 
 namespace gvt {
@@ -12,12 +14,15 @@ class LineBinding : public ControlBinding {
   public:
     LineBinding(QLineEdit* box, int field, ShownAs as) : m_box(box), m_field(field), m_as(as) {}
     void show(const WorkingRecord& record) override;
-    void store(WorkingRecord& record, Prompter& prompter) override;
+    bool changed() const override;
+    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    std::vector<int> savedFields() const override { return {m_field}; }
 
   private:
     QLineEdit* m_box;
     int m_field;
     ShownAs m_as;
+    QString m_shown;
 };
 
 } // namespace gvt

@@ -4,6 +4,7 @@
 #include "core/base/prompter.h"
 #include "core/base/runtimeerror.h"
 #include "core/game/game.h"
+#include "core/game/recordidentity.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
@@ -34,8 +35,14 @@ RefBinding::RefBinding(Game& game, const FormField& field, int fieldIndex, QLine
         std::int32_t shown = 0;
         if (change.file != m_target || !m_name || !shownNumber(shown))
             return;
-        if (change.kind != ChangeKind::Many && change.number != shown)
-            return;
+        if (change.kind != ChangeKind::Many) {
+            // The number as the target's key holds it: a 2-byte spell
+            // number shown as 65535 is the record whose key reads -1.
+            const RecordIdentity& identity = RecordIdentity::of(m_target);
+            const auto key = identity.keyOfNumber(shownWhole());
+            if (!key || !identity.same(change.key, *key))
+                return;
+        }
         // After the write that sent it has finished.
         QMetaObject::invokeMethod(
             m_name, [this] { refresh(); }, Qt::QueuedConnection);
@@ -48,27 +55,41 @@ RefBinding::RefBinding(Game& game, const FormField& field, int fieldIndex, QLine
 
 void RefBinding::show(const WorkingRecord& record)
 {
-    setShownText(m_number, shownText(shownValue(record, m_field, m_as)));
+    m_shown = shownText(shownValue(record, m_field, m_as));
+    setShownText(m_number, m_shown);
     lookUp(record.integer(m_field));
 }
 
-void RefBinding::store(WorkingRecord& record, Prompter& prompter)
+bool RefBinding::changed() const
+{
+    return m_stored && m_number->text() != m_shown;
+}
+
+void RefBinding::storeShown(WorkingRecord& record, Prompter& prompter)
 {
     if (m_stored)
         storeTyped(record, m_field, m_as, storedBytes(m_number->text()), prompter);
 }
 
-bool RefBinding::shownNumber(std::int32_t& number) const
+std::int64_t RefBinding::shownWhole() const
 {
+    // Beyond every key's range.
+    constexpr std::int64_t None = -(std::int64_t{1} << 40);
     try {
         const double v = leadingValue(storedBytes(m_number->text()));
-        if (v < -2147483648.0 || v > 4294967295.0)
-            return false;
-        number = static_cast<std::int32_t>(static_cast<std::int64_t>(v));
-        return true;
+        return v < -2147483648.0 || v > 4294967295.0 ? None : static_cast<std::int64_t>(v);
     } catch (const RuntimeError&) {
-        return false;
+        return None;
     }
+}
+
+bool RefBinding::shownNumber(std::int32_t& number) const
+{
+    const std::int64_t v = shownWhole();
+    if (v < -2147483648LL || v > 4294967295LL)
+        return false;
+    number = static_cast<std::int32_t>(v);
+    return true;
 }
 
 void RefBinding::refresh()

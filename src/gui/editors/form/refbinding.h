@@ -20,7 +20,9 @@ class RefBinding : public ControlBinding {
                QPushButton* jump, Navigator* navigator);
 
     void show(const WorkingRecord& record) override;
-    void store(WorkingRecord& record, Prompter& prompter) override;
+    bool changed() const override;
+    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    std::vector<int> savedFields() const override { return m_stored ? std::vector<int>{m_field} : std::vector<int>{}; }
     // Looks the shown number up again (the record it names may have changed).
     void refresh();
     FileId target() const { return m_target; }
@@ -28,6 +30,8 @@ class RefBinding : public ControlBinding {
     bool shownNumber(std::int32_t& number) const;
 
   private:
+    // The shown number, or a value no key holds when the box holds none.
+    std::int64_t shownWhole() const;
     void lookUp(std::int32_t number);
     void jump();
 
@@ -39,6 +43,7 @@ class RefBinding : public ControlBinding {
     bool m_stored;
     bool m_jump16;
     QLineEdit* m_number;
+    QString m_shown;
     QLineEdit* m_name;
     Navigator* m_navigator;
     // A write to the record the number names looks its name up again.

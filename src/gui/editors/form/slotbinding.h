@@ -2,6 +2,8 @@
 
 #include "gui/editors/form/controlbinding.h"
 
+#include <QString>
+
 namespace gvt {
 
 class AbilitySlot;
@@ -16,13 +18,17 @@ class SlotBinding : public ControlBinding {
     {
     }
     void show(const WorkingRecord& record) override;
-    void store(WorkingRecord& record, Prompter& prompter) override;
+    bool changed() const override;
+    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    std::vector<int> savedFields() const override { return {m_numberField, m_valueField}; }
 
   private:
     AbilitySlot* m_slot;
     int m_numberField;
     int m_valueField;
     bool m_unsigned16;
+    QString m_shownNumber;
+    QString m_shownValue;
 };
 
 } // namespace gvt

@@ -282,6 +282,11 @@ void ListEditor::copyToRecord(WorkingRecord& record)
     m_bindings.store(record, m_game.prompter());
 }
 
+void ListEditor::copyShownToRecord(WorkingRecord& record)
+{
+    m_bindings.storeShown(record, m_game.prompter());
+}
+
 void ListEditor::closeEvent(QCloseEvent* event)
 {
     if (m_session->close())

@@ -53,6 +53,7 @@ class ListEditor : public QWidget, public ListView {
     bool jumpToLast() const override;
     void showRecord(const WorkingRecord& record) override;
     void copyToRecord(WorkingRecord& record) override;
+    void copyShownToRecord(WorkingRecord& record) override;
 
   protected:
     // Makes the session of the window; by default a plain list session.

@@ -12,4 +12,15 @@ QGroupBox* frameNamed(QWidget& owner, const char* title)
     return nullptr;
 }
 
+void keepRoomForFrames(std::initializer_list<QWidget*> frames)
+{
+    QSize room;
+    for (QWidget* f : frames)
+        if (f)
+            room = room.expandedTo(f->sizeHint());
+    for (QWidget* f : frames)
+        if (f)
+            f->setMinimumSize(room);
+}
+
 } // namespace gvt

@@ -47,7 +47,7 @@ FormTable monsterForm()
 
     FormTable t = {
         num("Number", "txtNumber", "Number").readOnly().in(general),
-        text("Name", "txtName", "Name", 29).conv(ShownAs::TypedText).width(26).spans(2).in(general),
+        text("Name", "txtName", "Name", 29).conv(ShownAs::TypedText).width(29).spans(2).in(general),
         label("Monster Name + Max Text Description Length may not exceed 28 chars.").spans(3).in(general),
         choice("Group", "cmbGroup", "Group", choices(monsterchoices::groups())).in(general),
         choice("Type", "txtType", "Type", choices(monsterchoices::types())).next().in(general),

@@ -115,8 +115,9 @@ ShopEditor::ShopEditor(Game& game, MainWindow& main, QWidget* parent)
         fields->addStretch(1);
     }
 
-    m_sold->hide();
     m_pages[1]->hide();
+    keepRoomForFrames({m_general, m_sold});
+    m_sold->hide();
     for (QPushButton* b : m_pageButtons)
         b->hide();
     load();

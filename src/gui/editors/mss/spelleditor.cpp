@@ -179,6 +179,7 @@ SpellEditor::SpellEditor(Game& game, MainWindow& main, QWidget* parent)
         fields->addWidget(m_other, 0, Qt::AlignLeft);
         fields->addStretch(1);
     }
+    keepRoomForFrames({m_general, m_abilities});
     m_abilities->hide();
     load();
 }

@@ -1,6 +1,7 @@
 #include "gui/editors/sequential/sequentialeditor.h"
 
 #include "core/game/game.h"
+#include "core/game/recordidentity.h"
 #include "core/game/writepath.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/formbuilder.h"
@@ -120,11 +121,12 @@ void SequentialEditor::followChanges()
         const FileId file = m_session.kind().file;
         if (change.file != file || change.kind == ChangeKind::Inserted || !m_session.recordShown())
             return;
-        const auto shown = WritePath::numberOf(file, m_session.shownRecord().bytes());
-        if (change.number && shown && *change.number != *shown)
-            return;
-        if (change.kind == ChangeKind::Deleted && !(change.number && shown))
-            return;
+        if (change.kind != ChangeKind::Many) {
+            // Only a write to the shown record.
+            const RecordIdentity& identity = RecordIdentity::of(file);
+            if (!identity.same(change.key, identity.keyOf(m_session.shownRecord().bytes())))
+                return;
+        }
         // After the step that wrote has finished, which may be this window's own.
         if (!std::exchange(m_changeQueued, true))
             QMetaObject::invokeMethod(

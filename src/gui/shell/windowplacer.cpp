@@ -1,0 +1,209 @@
+#include "gui/shell/windowplacer.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+
+namespace gvt::placement {
+
+QString anchorOf(const QString& formName)
+{
+    struct Pair {
+        const char* companion;
+        const char* anchor;
+    };
+    static constexpr std::array kPairs{
+        Pair{"frmPreview", "frmTextblock"},
+        Pair{"frmMap", "frmRoom"},
+        Pair{"frmMapEditor", "frmRoom"},
+        Pair{"frmMapLegend", "frmMap"},
+    };
+    for (const Pair& p : kPairs)
+        if (formName == QLatin1String(p.companion))
+            return QString::fromLatin1(p.anchor);
+    return {};
+}
+
+QRect fitInside(QRect frame, const QRect& area, QSize minimum, bool resizable)
+{
+    if (resizable) {
+        frame.setWidth(std::max(std::min(frame.width(), area.width()), minimum.width()));
+        frame.setHeight(std::max(std::min(frame.height(), area.height()), minimum.height()));
+    }
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    frame.moveTopLeft({x, y});
+    return frame;
+}
+
+namespace {
+
+QRect titleBand(const QRect& frame, int title)
+{
+    return {frame.left(), frame.top(), frame.width(), std::max(1, title)};
+}
+
+bool fits(const QRect& frame, const QRect& area)
+{
+    return area.contains(frame);
+}
+
+int titleBarHeight(const QMdiSubWindow& frame)
+{
+    const int metric = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+    const int inside = frame.widget() ? frame.widget()->mapTo(&frame, QPoint(0, 0)).y() : 0;
+    return std::max({metric, inside, 1});
+}
+
+bool isResizable(const QMdiSubWindow& frame)
+{
+    const QWidget* w = frame.widget();
+    if (frame.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint))
+        return false;
+    if (w && (w->minimumSize() == w->maximumSize() ||
+              (w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize)))
+        return false;
+    return true;
+}
+
+// The other windows that show, but those in `skip`.
+QList<QRect> shownFrames(QMdiArea& mdi, std::initializer_list<const QMdiSubWindow*> skip)
+{
+    QList<QRect> rects;
+    for (QMdiSubWindow* sub : mdi.subWindowList())
+        if (sub->isVisible() && !sub->isMinimized() && std::find(skip.begin(), skip.end(), sub) == skip.end())
+            rects << sub->geometry();
+    return rects;
+}
+
+bool isShown(const QMdiSubWindow* frame)
+{
+    return frame && frame->isVisible() && !frame->isMinimized();
+}
+
+} // namespace
+
+bool titleBarsMeet(const QRect& frame, const QList<QRect>& others, int title)
+{
+    const QRect band = titleBand(frame, title);
+    return std::any_of(others.begin(), others.end(),
+                       [&](const QRect& o) { return titleBand(o, title).intersects(band); });
+}
+
+QPoint cascade(const QRect& frame, const QList<QRect>& others, const QRect& area, QPoint from, int step,
+               int title)
+{
+    step = std::max(step, 1);
+    auto freeAt = [&](QPoint p) {
+        const QRect r(p, frame.size());
+        return fits(r, area) && !titleBarsMeet(r, others, title);
+    };
+    // Down the diagonal from the last window first, as a cascade does.
+    for (QPoint p = from; area.contains(p); p += QPoint(step, step))
+        if (freeAt(p))
+            return p;
+    // Then any free place, row by row.
+    for (int y = area.top(); y + frame.height() <= area.bottom() + 1; y += step)
+        for (int x = area.left(); x + frame.width() <= area.right() + 1; x += step)
+            if (freeAt({x, y}))
+                return {x, y};
+    return from;
+}
+
+QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others, const QRect& area,
+             int title)
+{
+    const QSize s = frame.size();
+    const std::array spots{
+        QRect(QPoint(anchor.right() + 1, anchor.top()), s),
+        QRect(QPoint(anchor.left(), anchor.bottom() + 1), s),
+        QRect(QPoint(anchor.left() - s.width(), anchor.top()), s),
+        QRect(QPoint(anchor.left(), anchor.top() - s.height()), s),
+    };
+    // Slid along the anchor's side to stay inside the area.
+    auto inArea = [&](QRect r) { return fitInside(r, area, s, false); };
+    for (const QRect& spot : spots) {
+        const QRect r = inArea(spot);
+        if (fits(r, area) && !r.intersects(anchor) &&
+            std::none_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(r); }))
+            return r;
+    }
+    // No room beside it: the side where the two overlap least.
+    QRect best;
+    qint64 least = -1;
+    for (const QRect& spot : spots) {
+        const QRect r = inArea(spot);
+        if (!fits(r, area))
+            continue;
+        const QRect common = r.intersected(anchor);
+        qint64 covered = qint64(common.width()) * common.height();
+        // A title bar over another's is worse than any cover.
+        if (titleBarsMeet(r, others, title))
+            covered += qint64(area.width()) * area.height();
+        if (least < 0 || covered < least) {
+            least = covered;
+            best = r;
+        }
+    }
+    return best;
+}
+
+void keepInside(QMdiArea& mdi, QMdiSubWindow& frame)
+{
+    const QRect area = mdi.viewport()->rect();
+    if (area.width() < 100 || area.height() < 100)
+        return; // not laid out yet: nothing to fit into
+    frame.setGeometry(fitInside(frame.geometry(), area, frame.minimumSizeHint(), isResizable(frame)));
+}
+
+void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdiSubWindow* last,
+                bool hasPlace, const QList<QMdiSubWindow*>& companions)
+{
+    // A window that cannot grow offers no maximize button.
+    if (const Qt::WindowFlags f = frame.windowFlags();
+        !isResizable(frame) &&
+        (!f.testFlag(Qt::CustomizeWindowHint) || f.testFlag(Qt::WindowMaximizeButtonHint)))
+        frame.setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    const QRect area = mdi.viewport()->rect();
+    if (area.width() < 100 || area.height() < 100)
+        return;
+    const int title = titleBarHeight(frame);
+    QRect g = fitInside(frame.geometry(), area, frame.minimumSizeHint(), isResizable(frame));
+
+    // A companion goes beside its window when it would cover it.
+    QRect nextTo;
+    if (isShown(anchor) && anchor != &frame && g.intersects(anchor->geometry()))
+        nextTo = beside(g, anchor->geometry(), shownFrames(mdi, {&frame, anchor}), area, title);
+    if (!nextTo.isNull()) {
+        g = nextTo;
+    } else {
+        // Every window of a new settings file stands at the top left: one
+        // whose title bar would lie over another's cascades instead.
+        const QList<QRect> others = shownFrames(mdi, {&frame});
+        if (!hasPlace || titleBarsMeet(g, others, title)) {
+            QPoint from = area.topLeft();
+            if (isShown(last) && last != &frame && !others.isEmpty())
+                from = last->pos() + QPoint(title, title);
+            g.moveTopLeft(cascade(g, others, area, from, title, title));
+        }
+    }
+    frame.setGeometry(g);
+
+    // A companion opened first (the preview, by its editor) moves beside it.
+    for (QMdiSubWindow* companion : companions) {
+        if (!isShown(companion) || !companion->geometry().intersects(g))
+            continue;
+        const QRect spot =
+            beside(companion->geometry(), g, shownFrames(mdi, {&frame, companion}), area, title);
+        if (!spot.isNull())
+            companion->setGeometry(spot);
+    }
+}
+
+} // namespace gvt::placement

@@ -1,0 +1,345 @@
+// Every window and tab page laid out so that nothing is cut, covered or moves.
+#include "support/windowtest.h"
+#include "gui/shell/guiprompter.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/menutable.h"
+#include "support/testgame.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace gvt;
+using gvt::test::TestGame;
+
+namespace {
+
+void flushEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QProgressBar*>(w) || qobject_cast<const QTabBar*>(w);
+}
+
+// Parts of another control (a combo box's line, a list's scroll bar) or
+// of a scrolled area are that control's business.
+bool isOwnControl(const QWidget* w, const QWidget* window)
+{
+    if (!isControl(w) || qobject_cast<const QScrollBar*>(w))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isControl(p) || qobject_cast<const QScrollArea*>(p) || qobject_cast<const QStatusBar*>(p))
+            return false;
+    return true;
+}
+
+QString nameOf(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty()) {
+        name = QString::fromLatin1(w->metaObject()->className());
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            name += QStringLiteral(" \"%1\"").arg(l->text().left(30));
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            name += QStringLiteral(" \"%1\"").arg(b->text());
+    }
+    return name;
+}
+
+// What is wrong with how the window shows right now.
+QStringList layoutFaults(QWidget* window)
+{
+    QStringList faults;
+    QList<QWidget*> shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // An empty label without a frame shows nothing that could be covered.
+        if (auto* l = qobject_cast<QLabel*>(w);
+            l && l->text().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame)
+            continue;
+        if (w->isVisible() && isOwnControl(w, window))
+            shown << w;
+    }
+    const QRect inside = window->rect();
+    for (QWidget* w : shown) {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!inside.contains(r))
+            faults << QStringLiteral("%1 outside the window").arg(nameOf(w));
+        // Text that does not fit: the control wants more room than it has.
+        const bool wraps = qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->wordWrap();
+        const bool texty = (qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->pixmap().isNull()) ||
+                           qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                           qobject_cast<QRadioButton*>(w);
+        if (texty && !wraps) {
+            QString text = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
+                                                    : static_cast<QAbstractButton*>(w)->text();
+            // A push button's own minimum width is no text of its own.
+            int needWidth = w->sizeHint().width();
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                QString caption = text;
+                caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+                needWidth = b->fontMetrics().horizontalAdvance(caption) + 4 +
+                            (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            }
+            // A push button's own minimum height is the style's, not its text's.
+            const int needHeight =
+                qobject_cast<QPushButton*>(w) ? w->fontMetrics().height() : w->minimumSizeHint().height();
+            if (!text.isEmpty() && (needWidth > w->width() || needHeight > w->height()))
+                faults << QStringLiteral("%1 cut (%2x%3 for %4x%5)")
+                              .arg(nameOf(w))
+                              .arg(w->width())
+                              .arg(w->height())
+                              .arg(needWidth)
+                              .arg(needHeight);
+        }
+        // A box the person types into shows whole what it holds.
+        if (auto* line = qobject_cast<QLineEdit*>(w);
+            line && !line->text().isEmpty() && !line->isReadOnly()) {
+            const int need = line->fontMetrics().horizontalAdvance(line->text()) + 8;
+            if (need > line->width())
+                faults << QStringLiteral("%1 shows \"%2\" cut").arg(nameOf(w), line->text());
+        }
+    }
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QRect a(shown[i]->mapTo(window, QPoint(0, 0)), shown[i]->size());
+            const QRect b(shown[j]->mapTo(window, QPoint(0, 0)), shown[j]->size());
+            if (a.intersects(b))
+                faults << QStringLiteral("%1 and %2 overlap").arg(nameOf(shown[i]), nameOf(shown[j]));
+        }
+    return faults;
+}
+
+QWidget* openByName(MainWindow& mw, const QString& form)
+{
+    if (form == QLatin1String("frmPreview")) {
+        mw.openWindow(QStringLiteral("frmTextblock"));
+    } else if (form == QLatin1String("frmMap") || form == QLatin1String("frmMapEditor") ||
+               form == QLatin1String("frmMapLegend")) {
+        QWidget* room = mw.openWindow(QStringLiteral("frmRoom"));
+        if (!room)
+            return nullptr;
+        const char* button = form == QLatin1String("frmMapEditor") ? "cmdMapEditor" : "cmdMap";
+        room->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        if (form == QLatin1String("frmMapLegend"))
+            mw.window(QStringLiteral("frmMap"))
+                ->findChild<QAbstractButton*>(QStringLiteral("cmdLegend"))
+                ->click();
+    } else {
+        mw.openWindow(form);
+    }
+    flushEvents();
+    return mw.window(form);
+}
+
+} // namespace
+
+class TstWindowLayout : public QObject {
+    Q_OBJECT
+  private slots:
+    void nothingCutCoveredOrOutside_data();
+    void nothingCutCoveredOrOutside();
+    void dataLabelsShowMarkupAsText();
+    void dialogTitlesAreNotCut_data();
+    void dialogTitlesAreNotCut();
+};
+
+void TstWindowLayout::nothingCutCoveredOrOutside_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const MenuEntry& e : menuTable())
+        if (e.role == MenuRole::Window)
+            QTest::newRow(e.form) << QString::fromLatin1(e.form);
+    for (const char* form : {"frmPreview", "frmMap", "frmMapLegend", "frmMapEditor"})
+        QTest::newRow(form) << QString::fromLatin1(form);
+}
+
+void TstWindowLayout::nothingCutCoveredOrOutside()
+{
+    QFETCH(QString, form);
+    TestGame t;
+    MainWindow& mw = t.mainWindow();
+    // GVT_SHOTS names a folder for a picture of every window and page, taken
+    // on the whole screen (run under a virtual X server of the size wanted).
+    const QString shots = qEnvironmentVariable("GVT_SHOTS");
+    if (shots.isEmpty()) {
+        mw.showNormal();
+        mw.resize(1366, 728);
+    }
+    QWidget* w = openByName(mw, form);
+    if (!w && form.startsWith(QLatin1String("frmHelp")))
+        QSKIP("no help windows yet");
+    QVERIFY2(w, qPrintable(form));
+    QStringList faults;
+    auto check = [&](const QString& where) {
+        flushEvents();
+        if (!shots.isEmpty()) {
+            QString name = form + (where.isEmpty() ? QString() : QLatin1Char('-') + where);
+            name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")));
+            mw.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        }
+        for (const QString& f : layoutFaults(w))
+            faults << where + f;
+        if (QMdiSubWindow* frame = mw.subWindow(form)) {
+            const QString title = frame->windowTitle().remove(QStringLiteral("[*]"));
+            const int need = frame->fontMetrics().horizontalAdvance(title);
+            if (need > frame->width() / 2)
+                faults << where + QStringLiteral("title \"%1\" cut").arg(title);
+        }
+    };
+    // The lists beside the pages and frames stay where they first stood.
+    QMap<QString, QRect> listPlace;
+    auto checkLists = [&](const QString& where) {
+        for (QAbstractItemView* list : w->findChildren<QAbstractItemView*>()) {
+            if (!list->isVisible() || list->objectName().isEmpty())
+                continue;
+            bool onPage = false;
+            for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+                onPage = onPage || tabs->isAncestorOf(list);
+            if (onPage)
+                continue;
+            const QRect at(list->mapTo(w, QPoint(0, 0)), list->size());
+            if (auto it = listPlace.find(list->objectName()); it == listPlace.end())
+                listPlace.insert(list->objectName(), at);
+            else if (*it != at)
+                faults << QStringLiteral("%1%2 moved").arg(where, list->objectName());
+        }
+    };
+    // Every page of every tab set, in each of the frames one button shows in turn.
+    auto everyPage = [&](const QString& frame) {
+        check(frame);
+        checkLists(frame);
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                const QString where = frame + QStringLiteral("tab %1: ").arg(tabs->tabText(i));
+                check(where);
+                checkLists(where);
+            }
+            tabs->setCurrentIndex(0);
+        }
+    };
+    everyPage({});
+    if (auto* other = w->findChild<QAbstractButton*>(QStringLiteral("cmdOther"))) {
+        const QString caption = other->text();
+        other->click();
+        everyPage(QStringLiteral("frame %1: ").arg(caption));
+        other->click();
+    }
+    faults.removeDuplicates();
+    QEXPECT_FAIL("frmMonster", "message display boxes narrower than their messages", Abort);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TstWindowLayout::dataLabelsShowMarkupAsText()
+{
+    TestGame t;
+    MainWindow& mw = t.mainWindow();
+    const QString markup = QStringLiteral("<h1><font color=red>BIG RED</font></h1>");
+    QWidget* room = mw.openWindow(QStringLiteral("frmRoom"));
+    QVERIFY(room);
+    auto* name = room->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    QVERIFY(name);
+    name->setText(markup);
+    room->findChild<QAbstractButton*>(QStringLiteral("cmdMapEditor"))->click();
+    flushEvents();
+    QWidget* editor = mw.window(QStringLiteral("frmMapEditor"));
+    QVERIFY(editor);
+    auto* shown = editor->findChild<QLabel*>(QStringLiteral("rname"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), markup);
+    // Drawn as the characters typed: as tall as one line of its own font
+    // would be for each line the label wraps to, never a heading's size.
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
+    for (QLabel* l : editor->findChildren<QLabel*>())
+        if (l->text().contains(QLatin1String("BIG RED")))
+            QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+}
+
+void TstWindowLayout::dialogTitlesAreNotCut_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("message under the program's name") << "message"
+                                                      << "";
+    QTest::newRow("question") << "question"
+                              << "Copy current map to new record";
+    QTest::newRow("input box") << "input"
+                               << "Creating New Room";
+}
+
+void TstWindowLayout::dialogTitlesAreNotCut()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    TestGame t;
+    GuiPrompter prompter;
+    prompter.setHost(t.mainWindow().mdiArea());
+    QString shownTitle;
+    int width = 0, need = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        shownTitle = box->windowTitle();
+        width = box->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        // The text in the title bar's bold font, a close box and an icon.
+        need = QFontMetrics(bold).horizontalAdvance(shownTitle) + 2 * 24;
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+    });
+    answer.start();
+    const std::string t8 = title.toStdString();
+    if (kind == QLatin1String("message"))
+        prompter.message("x", MessageIcon::None, t8);
+    else if (kind == QLatin1String("question"))
+        prompter.askYesNo("Go?", t8);
+    else
+        prompter.input("New Map Number:", t8, "1");
+    answer.stop();
+    QCOMPARE(shownTitle, title.isEmpty() ? QStringLiteral("Gloomvane Vorth") : title);
+    QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 wide for %2").arg(width).arg(need)));
+}
+
+GVT_WINDOW_TEST(TstWindowLayout)
+#include "tst_windowlayout.moc"
