@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -263,6 +264,41 @@ TEST_F(FileTrustTest, AScanSeesAnotherProgramsInsertAndDelete)
     while ((st = editor.call(op::GetPrevious)) == status::Ok)
         seen.push_back(editor.number());
     EXPECT_EQ(seen, (std::vector<std::int32_t>{50, 40, 4, 2, 1}));
+}
+
+// Rows read ahead serve the walk that read them, for a moment; a walk begun
+// afresh from either end reads the file as it is now, however soon after.
+TEST_F(FileTrustTest, AWalkFromAnEndSeesAnotherConnectionsCommitAtOnce)
+{
+    for (const int from : {op::GetFirst, op::GetLast}) {
+        SCOPED_TRACE(from == op::GetFirst ? "first" : "last");
+        createFile(5);
+        Handle names(rm);
+        ASSERT_EQ(names.open(path()), status::Ok);
+        std::vector<std::int32_t> before;
+        for (int st = names.call(op::GetFirst); st == status::Ok; st = names.call(op::GetNext))
+            before.push_back(names.number());
+        ASSERT_EQ(before, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+
+        // An editor of this program, on a connection of its own, deletes
+        // the first and the last record.
+        Handle editor(rm);
+        ASSERT_EQ(editor.open(path()), status::Ok);
+        for (std::int32_t n : {1, 5}) {
+            ASSERT_EQ(editor.getEqual(n), status::Ok);
+            ASSERT_EQ(editor.call(op::Delete), status::Ok);
+        }
+
+        std::vector<std::int32_t> after;
+        const int next = from == op::GetFirst ? op::GetNext : op::GetPrevious;
+        for (int st = names.call(from); st == status::Ok; st = names.call(next))
+            after.push_back(names.number());
+        if (from == op::GetLast)
+            std::reverse(after.begin(), after.end());
+        EXPECT_EQ(after, (std::vector<std::int32_t>{2, 3, 4}));
+        names.call(op::Close);
+        editor.call(op::Close);
+    }
 }
 
 TEST_F(FileTrustTest, ASnapshotKeepsAnotherWriterOutUntilItEnds)

@@ -663,9 +663,12 @@ void TstMainWindow::everyWindowHasItsUnloadRank()
     TestGame t;
     const QStringList registered = t.mainWindow().registeredWindows();
     const auto order = unloadOrder();
+    QStringList unranked;
     for (const QString& form : registered)
-        QVERIFY2(std::any_of(order.begin(), order.end(), [&](const char* f) { return form == QLatin1String(f); }),
-                 qPrintable(form));
+        if (std::none_of(order.begin(), order.end(), [&](const char* f) { return form == QLatin1String(f); }))
+            unranked << form;
+    unranked.sort();
+    QCOMPARE(unranked, QStringList());
     for (const KindTraits& kind : allKindTraits())
         QVERIFY2(registered.contains(QLatin1String(kind.editorForm)), kind.editorForm);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gvt {
 
@@ -64,11 +65,25 @@ Game::Game(Settings& settings, Prompter& prompter) : m_settings(settings), m_pro
     m_lookupStatus.fill(status::FileNotOpen);
     resetTextblockKey();
     m_namesFollow = notifier().subscribe([this](const RecordChange& change) {
-        if (change.file == FileId::Race && m_open[static_cast<std::size_t>(FileId::Race)])
-            guarded(m_prompter, [&] { LoadRaceArray(*this); });
-        else if (change.file == FileId::Class && m_open[static_cast<std::size_t>(FileId::Class)])
-            guarded(m_prompter, [&] { LoadClassArray(*this); });
+        if (change.file == FileId::Race)
+            m_raceNamesStale = true;
+        else if (change.file == FileId::Class)
+            m_classNamesStale = true;
     });
+}
+
+NameArray& Game::raceNames()
+{
+    if (std::exchange(m_raceNamesStale, false) && m_open[static_cast<std::size_t>(FileId::Race)])
+        guarded(m_prompter, [&] { LoadRaceArray(*this); });
+    return m_raceNames;
+}
+
+NameArray& Game::classNames()
+{
+    if (std::exchange(m_classNamesStale, false) && m_open[static_cast<std::size_t>(FileId::Class)])
+        guarded(m_prompter, [&] { LoadClassArray(*this); });
+    return m_classNames;
 }
 
 Game::~Game() = default;
@@ -144,6 +159,7 @@ bool Game::openAll()
     // Names of a game that failed to open must not stay from the game before.
     m_raceNames.reset();
     m_classNames.reset();
+    m_raceNamesStale = m_classNamesStale = false;
     return openFiles();
 }
 

@@ -59,9 +59,11 @@ class Game {
     const std::string& gamePath() const { return m_gamePath; }
 
     // The race and class names by number. They follow every write to those
-    // files (a rename, an insert, a delete, an import, an undo).
-    NameArray& raceNames() { return m_raceNames; }
-    NameArray& classNames() { return m_classNames; }
+    // files (a rename, an insert, a delete, an import, an undo): a write
+    // marks them stale, and they are read again when next asked for, once
+    // the write's transaction has ended.
+    NameArray& raceNames();
+    NameArray& classNames();
 
     // Textblock key: part (2), 14 filler bytes, number (4). Room key: map, room.
     std::array<std::uint8_t, 20>& textblockKey() { return m_textblockKey; }
@@ -121,6 +123,8 @@ class Game {
     std::array<std::uint8_t, 8> m_roomKey{};
     std::function<void(Game&)> m_beforeOpen;
     AbilityDatabase* m_abilities = nullptr;
+    bool m_raceNamesStale = false;
+    bool m_classNamesStale = false;
     ChangeNotifier::Subscription m_namesFollow;
 };
 

@@ -230,6 +230,9 @@ int SqliteRecordFile::getFirst(std::uint8_t* data, std::uint32_t& dataLength, st
 {
     if (keyTooShort(keyLength))
         return status::KeyBufferTooShort;
+    // A walk from an end starts afresh: rows read ahead for an earlier walk
+    // may predate another connection's commit.
+    m_ahead.clear();
     if (int st = currentOrder(); st != status::Ok)
         return st;
     const std::size_t i = m_order.firstLive();
@@ -242,6 +245,7 @@ int SqliteRecordFile::getLast(std::uint8_t* data, std::uint32_t& dataLength, std
 {
     if (keyTooShort(keyLength))
         return status::KeyBufferTooShort;
+    m_ahead.clear();
     if (int st = currentOrder(); st != status::Ok)
         return st;
     const std::size_t i = m_order.lastLive();
