@@ -10,7 +10,8 @@
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
 #include "gui/people/userform.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -92,7 +93,7 @@ class InventoryBinding : public ControlBinding {
 
 } // namespace
 
-UserEditor::UserEditor(Game& game, MainWindow& main, QWidget* parent)
+UserEditor::UserEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Users, parent,
                  [](Game& g, ListView& view) { return std::make_unique<UserSession>(g, view); })
 {
@@ -107,11 +108,11 @@ UserEditor::~UserEditor() = default;
 
 QWidget* UserEditor::buildFields()
 {
-    FormBuilder builder(game(), *this, bindings(), &mainWindow().navigator());
+    FormBuilder builder(game(), *this, bindings(), &host().navigator());
     m_tabs = qobject_cast<QTabWidget*>(builder.build(userForm()));
     bindUserFields(*this, bindings());
 
-    FormBuilder abilityBuilder(game(), *this, bindings(), &mainWindow().navigator());
+    FormBuilder abilityBuilder(game(), *this, bindings(), &host().navigator());
     QWidget* abilities = abilityBuilder.build(userAbilityForm(), QStringLiteral("SSTabAbilities"));
     auto* abilityPage = new QWidget;
     (new QVBoxLayout(abilityPage))->addWidget(abilities);

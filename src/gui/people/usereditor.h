@@ -13,7 +13,7 @@ class QTreeWidget;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // frmUser: every player character listed by first name and account, the
 // selected one's fields on seven tabs, with Save, Discard, Delete and Copy
@@ -21,7 +21,7 @@ class MainWindow;
 class UserEditor : public ListEditor {
     Q_OBJECT
   public:
-    UserEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    UserEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
     ~UserEditor() override;
 
     UserSession& session() { return static_cast<UserSession&>(ListEditor::session()); }

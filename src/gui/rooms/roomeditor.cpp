@@ -11,7 +11,8 @@
 #include "gui/editors/form/typinglimit.h"
 #include "gui/editors/storedtextguard.h"
 #include "gui/rooms/roomform.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +40,7 @@ const char* const MovingButtons[] = {"cmdInsert",   "cmdDelete",     "cmdPlusOne
 
 } // namespace
 
-RoomEditor::RoomEditor(Game& game, MainWindow& main, QWidget* parent)
+RoomEditor::RoomEditor(Game& game, WindowHost& main, QWidget* parent)
     : RecordEditorWindow(game, FileId::Room, parent), m_main(main), m_session(game, *this),
       m_bindings(game.record(RecordKind::Room).layout())
 {
@@ -299,13 +300,8 @@ void RoomEditor::openMapView()
     if (!saveShownRoom())
         return;
     const QString form = QString::fromLatin1(MapViewForm);
-    if (QMdiSubWindow* open = m_main.subWindow(form)) {
-        if (open->isMinimized())
-            open->showNormal();
-        m_main.mdiArea()->setActiveSubWindow(open);
-        return;
-    }
-    m_main.openWindow(form);
+    if (!m_main.showOpenWindow(form))
+        m_main.openWindow(form);
 }
 
 bool RoomEditor::closeCompanionsFirst()

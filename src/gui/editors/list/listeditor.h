@@ -26,7 +26,7 @@ class QPushButton;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // The window of a list editor: the search box `txtSearch` over the list
 // `lstDatabase`, "Jump to Last" and the Insert, Delete, Save and Discard
@@ -53,10 +53,10 @@ class ListEditor : public RecordEditorWindow, public ListView {
   protected:
     // Makes the session of the window; by default a plain list session.
     using SessionMaker = std::function<std::unique_ptr<ListSession>(Game&, ListView&)>;
-    ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent = nullptr,
+    ListEditor(Game& game, WindowHost& host, const ListKind& kind, QWidget* parent = nullptr,
                const SessionMaker& makeSession = {});
 
-    MainWindow& mainWindow() { return m_main; }
+    WindowHost& host() { return m_host; }
     BindingTable& bindings() { return m_bindings; }
 
     // Makes the kind's fields from its form table, binds them in `storeOrder`
@@ -91,7 +91,7 @@ class ListEditor : public RecordEditorWindow, public ListView {
     // Typing in controls no binding follows marks the record too.
     void followTyping();
 
-    MainWindow& m_main;
+    WindowHost& m_host;
     std::unique_ptr<ListSession> m_session;
     BindingTable m_bindings;
     QLineEdit* m_search;

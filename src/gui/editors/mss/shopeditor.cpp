@@ -84,7 +84,7 @@ std::vector<std::string> shopStoreOrder()
 
 } // namespace
 
-ShopEditor::ShopEditor(Game& game, MainWindow& main, QWidget* parent)
+ShopEditor::ShopEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Shops, parent)
 {
     buildForm(shopForm(), shopStoreOrder());

@@ -150,7 +150,7 @@ std::vector<std::string> spellStoreOrder()
 
 } // namespace
 
-SpellEditor::SpellEditor(Game& game, MainWindow& main, QWidget* parent)
+SpellEditor::SpellEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Spells, parent)
 {
     buildForm(spellForm(), spellStoreOrder());
