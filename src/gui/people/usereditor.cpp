@@ -110,7 +110,7 @@ QWidget* UserEditor::buildFields()
 {
     FormBuilder builder(game(), *this, bindings(), &host().navigator());
     m_tabs = qobject_cast<QTabWidget*>(builder.build(userForm()));
-    bindUserFields(*this, bindings());
+    bindUserFields(*this, bindings(), builder);
 
     FormBuilder abilityBuilder(game(), *this, bindings(), &host().navigator());
     QWidget* abilities = abilityBuilder.build(userAbilityForm(), QStringLiteral("SSTabAbilities"));
@@ -122,7 +122,7 @@ QWidget* UserEditor::buildFields()
     m_tabs->insertTab(2, buildSpellbook(), QStringLiteral("Spells"));
     m_tabs->insertTab(3, abilityPage, QStringLiteral("Abilities"));
     bindings().add(std::make_unique<InventoryBinding>(m_inventory, [this] { showLists(); }));
-    addButtons();
+    addButtons(builder);
     return m_tabs;
 }
 
@@ -187,21 +187,20 @@ QWidget* UserEditor::buildSpellbook()
     return page;
 }
 
-void UserEditor::addButtons()
+void UserEditor::addButtons(const FormBuilder& built)
 {
     // The Clear All buttons of the worn items and the effects, under their frames.
-    auto under = [this](const char* frame, const char* name, std::function<void()> clear) {
-        for (QGroupBox* box : findChildren<QGroupBox*>())
-            if (box->title() == QLatin1String(frame)) {
-                auto* grid = static_cast<QGridLayout*>(box->layout());
-                QPushButton* b = makeButton(box, name, QStringLiteral("Clear All"));
-                grid->addWidget(b, grid->rowCount(), 0, 1, 2, Qt::AlignLeft);
-                connect(b, &QPushButton::clicked, this, [this, clear] {
-                    clear();
-                    setRecordModified(true);
-                });
-                return;
-            }
+    auto under = [this, &built](const char* frame, const char* name, std::function<void()> clear) {
+        QGroupBox* box = built.frame(QString::fromLatin1(frame));
+        if (!box)
+            return;
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        QPushButton* b = makeButton(box, name, QStringLiteral("Clear All"));
+        grid->addWidget(b, grid->rowCount(), 0, 1, 2, Qt::AlignLeft);
+        connect(b, &QPushButton::clicked, this, [this, clear] {
+            clear();
+            setRecordModified(true);
+        });
     };
     under("Worn Items", "cmdClearWorn", [this] { clearBoxes("txtWornItem", "txtWornItemName", 20); });
     under("Spells Casted on User", "cmdClearSpellsCasted",

@@ -12,6 +12,7 @@ class QTreeWidget;
 
 namespace gvt {
 
+class FormBuilder;
 class Game;
 class WindowHost;
 
@@ -30,7 +31,7 @@ class UserEditor : public ListEditor {
     QWidget* buildFields();
     QWidget* buildLists();
     QWidget* buildSpellbook();
-    void addButtons();
+    void addButtons(const FormBuilder& built);
     // The item, key and spell lists from the window's copies.
     void showLists();
     void editSlot(QTreeWidget* list, bool (UserInventory::*edit)(int, Prompter&));

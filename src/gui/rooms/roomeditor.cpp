@@ -60,7 +60,7 @@ RoomEditor::RoomEditor(Game& game, WindowHost& main, QWidget* parent)
         for (const FormField& f : *table)
             if (QLineEdit* box = (table == &headerTable ? header : tabs).boxOf(f.field))
                 m_fieldBoxes.emplace(f.field, box);
-    addDescriptionButtons();
+    addDescriptionButtons(tabs.frame(QStringLiteral("Description")));
 
     // Typing the last character a description line takes moves on to the
     // start of the next line.
@@ -153,11 +153,9 @@ QWidget* RoomEditor::buildButtons()
     return panel;
 }
 
-void RoomEditor::addDescriptionButtons()
+void RoomEditor::addDescriptionButtons(QGroupBox* box)
 {
-    for (QGroupBox* box : findChildren<QGroupBox*>()) {
-        if (box->title() != QLatin1String("Description"))
-            continue;
+    if (box) {
         auto* grid = qobject_cast<QGridLayout*>(box->layout());
         auto* row = new QHBoxLayout;
         auto* copy = new QPushButton(QStringLiteral("Copy to ..."), box);
@@ -172,7 +170,6 @@ void RoomEditor::addDescriptionButtons()
         row->addWidget(copy);
         row->addWidget(clear);
         grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
-        return;
     }
 }
 

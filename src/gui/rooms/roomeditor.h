@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -66,7 +67,7 @@ class RoomEditor : public RecordEditorWindow, public RoomView, public RoomEditor
 
   private:
     QWidget* buildButtons();
-    void addDescriptionButtons();
+    void addDescriptionButtons(QGroupBox* description);
     // Redraws an open map editor's exits.
     void loadExits();
     void openMapEditor();

@@ -105,6 +105,13 @@ void ListEditor::buildForm(const FormTable& table, std::vector<std::string> stor
     builder.setStoreOrder(std::move(storeOrder));
     builder.onEdited([this] { setRecordModified(true); });
     addFields(builder.build(table));
+    m_frames = builder.frames();
+}
+
+QGroupBox* ListEditor::frame(const char* name) const
+{
+    const auto it = m_frames.find(QString::fromLatin1(name));
+    return it == m_frames.end() ? nullptr : it->second;
 }
 
 void ListEditor::addFields(QWidget* fields)

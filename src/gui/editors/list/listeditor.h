@@ -11,12 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,9 @@ class ListEditor : public RecordEditorWindow, public ListView {
     // Makes the kind's fields from its form table, binds them in `storeOrder`
     // and puts them beside the list.
     void buildForm(const FormTable& table, std::vector<std::string> storeOrder = {});
+    // A frame the form table names, or null: where an editor adds what the
+    // table does not declare.
+    QGroupBox* frame(const char* name) const;
     // Puts fields built otherwise beside the list.
     void addFields(QWidget* fields);
     // A button under the list, in the grid of Insert, Delete, Save and
@@ -98,6 +103,7 @@ class ListEditor : public RecordEditorWindow, public ListView {
     QListWidget* m_list;
     QCheckBox* m_jumpLast;
     QGridLayout* m_buttons;
+    std::map<QString, QGroupBox*> m_frames;
     std::vector<QString> m_searchNames;
     QString m_prefix;
     // The box's text when the last search ended: a key that leaves it as it
