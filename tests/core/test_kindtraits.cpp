@@ -61,8 +61,9 @@ TEST(KindTraits, EveryKindOnceAndItsKey0HasItsShape)
         const bool numbered = k.key == KeyShape::Number16 || k.key == KeyShape::Number32;
         EXPECT_EQ(RecordIdentity::of(k.id).numbered(), numbered);
         // The name field is a field of the kind's record.
-        if (k.nameField)
+        if (k.nameField) {
             EXPECT_GE(layoutOf(k.record).indexOf(k.nameField), 0) << k.nameField;
+        }
     }
 }
 

@@ -86,7 +86,7 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     m_text->setFixedHeight(fm.height() * 18 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
     connect(m_text, &AnsiTextBox::overLimit, this, [this](int length, bool pasted) {
-        game().prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
+        this->game().prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
                                       " characters (a line break counts as two); this text would hold " +
                                       std::to_string(length) + ". Nothing was " +
                                       (pasted ? "pasted." : "inserted."),

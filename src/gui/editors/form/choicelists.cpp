@@ -23,7 +23,7 @@ QStringList choicesOf(const NameArray& names)
     return list;
 }
 
-FormField namesChoice(QString caption, QString name, std::string field, FileId names)
+FormField form::namesChoice(QString caption, QString name, std::string field, FileId names)
 {
     FormField f = choice(std::move(caption), std::move(name), std::move(field), [names](Game& g) {
         return choicesOf(names == FileId::Race ? g.raceNames() : g.classNames());
