@@ -1,0 +1,53 @@
+#!/bin/sh
+# Measures how much of the program the tests run: builds everything with
+# clang's source-based coverage in a folder of its own, runs every test, and
+# prints the line coverage of each layer (src/core/<layer>, src/cli,
+# src/gui, src/app), then the whole.
+#
+#   scripts/coverage.sh
+#
+# Environment: GVT_COVERAGE_BUILD_DIR (default build-coverage), GVT_JOBS
+# (default: every core). The per-file report is left in
+# $GVT_COVERAGE_BUILD_DIR/coverage.txt. A failing test fails the run.
+set -eu
+cd "$(dirname "$0")/.."
+BUILD="${GVT_COVERAGE_BUILD_DIR:-build-coverage}"
+JOBS="${GVT_JOBS:-$(nproc)}"
+
+sh scripts/setup.sh
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DGVT_COVERAGE=ON -DGVT_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+rm -rf "$BUILD/profiles"
+mkdir -p "$BUILD/profiles"
+(cd "$BUILD" && LLVM_PROFILE_FILE="$PWD/profiles/%p.profraw" QT_QPA_PLATFORM=offscreen \
+    ctest -j "$JOBS" --output-on-failure >ctest.log) || {
+    tail -40 "$BUILD/ctest.log"
+    exit 1
+}
+llvm-profdata merge -sparse "$BUILD"/profiles/*.profraw -o "$BUILD/coverage.profdata"
+
+objects=""
+for program in gvt-cli gvt tests/gvt_core_tests tests/gvt_cli_tests tests/gvt_window_tests; do
+    [ -x "$BUILD/$program" ] && objects="$objects -object $BUILD/$program"
+done
+# shellcheck disable=SC2086
+llvm-cov report $objects -instr-profile "$BUILD/coverage.profdata" \
+    -ignore-filename-regex '(^|/)(tests|bench|fuzz|usr|build[^/]*)/' >"$BUILD/coverage.txt"
+
+# Lines and missed lines per layer, from the per-file rows (columns 8 and 9).
+awk -v root="$PWD/" '
+    $1 ~ /^(\/|src\/)/ && NF >= 10 {
+        file = $1; sub("^" root, "", file)
+        n = split(file, part, "/")
+        layer = (part[2] == "core" && n > 3) ? part[1] "/" part[2] "/" part[3] : part[1] "/" part[2]
+        lines[layer] += $8; missed[layer] += $9; all += $8; allMissed += $9
+    }
+    END {
+        printf "%-24s %8s %8s\n", "layer", "lines", "covered"
+        for (l in lines)
+            printf "%-24s %8d %7.1f%%\n", l, lines[l], 100 * (lines[l] - missed[l]) / lines[l] | "sort"
+        close("sort")
+        printf "%-24s %8d %7.1f%%\n", "all", all, 100 * (all - allMissed) / all
+    }' "$BUILD/coverage.txt"
