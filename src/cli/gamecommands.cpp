@@ -165,16 +165,6 @@ int cmdCheck(const Options& opts, CliPrompter& prompter)
     return failed ? 1 : 0;
 }
 
-namespace {
-
-// A player's password to delete the character: never printed.
-bool isSecretField(RecordKind kind, const std::string& name)
-{
-    return kind == RecordKind::User && name == "Suicide Pass";
-}
-
-} // namespace
-
 int cmdDump(const Options& opts, CliPrompter& prompter)
 {
     if (!kindFromDumpName(opts.positional[0])) {

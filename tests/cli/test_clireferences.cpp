@@ -237,7 +237,11 @@ TEST_F(CliReferences, DiffNamesEachChangedFieldWithItsShownValues)
     for (auto [dir, value] : {std::pair{&a, 100}, std::pair{&b, 250}}) {
         GameFileEditor users(dir->path(), FileId::User);
         ASSERT_TRUE(users.change([](const WorkingRecord& r) { return named(r, "Sysop"); },
-                                 [&](WorkingRecord& r) { r.setInteger("Gold", value); }));
+                                 [&](WorkingRecord& r) {
+                                     r.setInteger("Gold", value);
+                                     // A password: the diff says it changed, never what it is.
+                                     r.setText("Suicide Pass", value == 100 ? "hunter2" : "swordfsh");
+                                 }));
         GameFileEditor banks(dir->path(), FileId::Bank);
         ASSERT_TRUE(banks.change([](const WorkingRecord& r) { return named(r, "Sysop"); },
                                  [&](WorkingRecord& r) { r.setInteger("Amount", value); }));
@@ -293,6 +297,7 @@ TEST_F(CliReferences, DiffNamesEachChangedFieldWithItsShownValues)
         "actions " + action + " Single to User: ",
         "monsters 1 Experience: 10 -> 20",
         "users Sysop Gold: 100 -> 250",
+        "users Sysop Suicide Pass: (not shown) -> (changed, not shown)",
         "bankbooks Sysop/9007 Amount: 100 -> 250",
         "textblocks 2 LinkTo: 2 -> 5",
     };
@@ -305,6 +310,8 @@ TEST_F(CliReferences, DiffNamesEachChangedFieldWithItsShownValues)
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].substr(0, expected[i].size()), expected[i]) << i;
     EXPECT_EQ(r.err, "16 records differ.\n");
+    EXPECT_EQ(r.out.find("hunter2"), std::string::npos);
+    EXPECT_EQ(r.out.find("swordfsh"), std::string::npos);
 
     // One kind alone, as JSON.
     const CliRun msgs = cli({"diff", a.path().string(), b.path().string(), "--kinds", "messages", "--json"});

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -579,6 +581,36 @@ TEST_F(LegacyConvert, TwoConversionsAtOncePutOneWholeGameFileInPlace)
         EXPECT_EQ(rows(db).size(), 3000u);
         EXPECT_EQ(test::fileNames(dir.path()), (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB"}));
     }
+}
+
+// A killed conversion leaves its temporary file; the next conversion of
+// that file removes it, but never one a running conversion holds, a fresh
+// one, or another file's.
+TEST_F(LegacyConvert, WhatAKilledConversionLeftIsRemovedByTheNext)
+{
+    writeDat(test::writeLegacyDat(sampleLayout(6, 20)));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    auto leave = [&](const std::string& name, bool aged) {
+        test::writeFile(dir / name, "half a game file");
+        if (aged)
+            fs::last_write_time(dir / name, old);
+    };
+    leave("WCCITEM2.DB.converting-kILLed", true);
+    leave("WCCITEM2.DB.converting-fresh1", false);
+    leave("WCCITEM2.DB.converting-Held01", true);
+    leave("WCCMSG2.DB.converting-OTHER1", true);
+    leave("WCCITEM2.DB.converting-not-ours", true);
+    const int held = ::open((dir / "WCCITEM2.DB.converting-Held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const ConvertReport r = convertLegacyDat(dat, db);
+    ::close(held);
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_EQ(test::fileNames(dir.path()),
+              (std::vector<std::string>{"WCCITEM2.DAT", "WCCITEM2.DB", "WCCITEM2.DB.converting-Held01",
+                                        "WCCITEM2.DB.converting-fresh1", "WCCITEM2.DB.converting-not-ours",
+                                        "WCCMSG2.DB.converting-OTHER1"}));
 }
 
 TEST_F(LegacyConvert, WhatTheOpenerWouldRefuseIsNotConverted)

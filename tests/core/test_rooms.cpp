@@ -605,6 +605,36 @@ TEST_F(MassFixture, AFailedUpdateIsLoggedAndTheJobGoesOn)
     EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Question).back(), "Complete but had errors, view log?");
 }
 
+// Another program holding the room file past the wait: the job writes
+// nothing at all, rather than room by room outside one transaction.
+TEST_F(MassFixture, ARoomFileHeldByAnotherProgramIsLeftWhole)
+{
+    for (const bool edit : {true, false}) {
+        SCOPED_TRACE(edit ? "edit" : "delete");
+        const auto before = all();
+        test::RawFile other(path(FileId::Room));
+        other.exec("BEGIN IMMEDIATE");
+        prompter.clear();
+        prompter.answerYes();
+        calls.clear();
+        MassRoomValues v;
+        v.tick("Light");
+        v.values.setInteger("Light", -9);
+        const MassRoomResult r = edit ? runMassRoomEdit(*game, prompter, massHooks, logPath, {1, 2, 7}, v)
+                                      : runMassRoomDelete(*game, prompter, massHooks, logPath, {1, 2, 7});
+        other.exec("ROLLBACK");
+        EXPECT_EQ(all(), before);
+        EXPECT_TRUE(r.errors);
+        EXPECT_EQ(r.rooms, 0);
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(prompter.messages()[0].rfind("No room was changed: " + game->file(FileId::Room).path + ": ", 0),
+                  0u)
+            << prompter.messages()[0];
+        EXPECT_NE(log().find("Nothing written - Error: "), std::string::npos) << log();
+        EXPECT_EQ(calls.back(), "on") << "the windows are enabled again";
+    }
+}
+
 TEST_F(MassFixture, DeleteRangeLogsAFailedDeleteAndSaysSo)
 {
     failOn("DELETE", 1, 4);

@@ -11,12 +11,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +94,52 @@ int renameWithoutReplacing(const fs::path& from, const fs::path& to)
     ::unlink(from.c_str());
     return 0;
 }
+
+// A conversion's temporary file stays locked (flock) while the conversion
+// runs; one that is unlocked, ours and older than this was left by a
+// conversion that was killed.
+constexpr auto StaleAfter = std::chrono::seconds(10);
+constexpr const char* ConvertingInfix = ".converting-";
+
+// Removes what killed conversions of `dbPath` left beside it.
+void removeStaleConversions(const fs::path& dbPath)
+{
+    std::error_code ec;
+    const fs::path folder = dbPath.has_parent_path() ? dbPath.parent_path() : fs::path(".");
+    const std::string prefix = dbPath.filename().string() + ConvertingInfix;
+    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    if (ec)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return;
+        const fs::path p = it->path();
+        const std::string name = p.filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st{}, nowAt{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) + StaleAfter < now &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &nowAt) == 0 &&
+            nowAt.st_ino == st.st_ino && nowAt.st_dev == st.st_dev)
+            ::unlink(p.c_str());
+        ::close(fd);
+    }
+}
+
+// Closes a file descriptor when it goes.
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 } // namespace
 
@@ -287,12 +336,15 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
 
     // A name no other run can hold: two conversions of one file at once
     // (the editor and the command line) each build their own.
-    std::string tmpName = dbPath.string() + ".converting-XXXXXX";
-    const int tmpFd = ::mkstemp(tmpName.data());
-    if (tmpFd < 0)
+    removeStaleConversions(dbPath);
+    std::string tmpName = dbPath.string() + ConvertingInfix + "XXXXXX";
+    FdCloser held{::mkstemp(tmpName.data())};
+    if (held.fd < 0)
         return failed("the new file " + dbPath.filename().string() + " could not be created beside it: " +
                       std::strerror(errno));
-    ::close(tmpFd);
+    // Held until the conversion ends, so that no other run takes it for a
+    // killed one's.
+    ::flock(held.fd, LOCK_EX);
     const fs::path tmp = tmpName;
     sqlite3* db = nullptr;
     auto abandon = [&](const std::string& what) {
@@ -309,6 +361,12 @@ ConvertReport convertLegacyDat(const fs::path& datPath, const fs::path& dbPath,
     if (SqliteRecordFile::create(tmp.string(), h.recordLength, h.pageLength, h.variableLength, h.segments) !=
         status::Ok)
         return abandon("the new file " + dbPath.filename().string() + " could not be created");
+    // The create put a new file in its place: that one is held from here on.
+    {
+        FdCloser created{::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+        if (created.fd >= 0 && ::flock(created.fd, LOCK_EX) == 0)
+            std::swap(held.fd, created.fd);
+    }
     if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return abandon("the new file " + dbPath.filename().string() + " could not be opened");
     // The file is complete only once renamed, so a crash part way leaves a

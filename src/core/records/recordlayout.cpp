@@ -61,4 +61,9 @@ const RecordLayout& layoutOf(RecordKind kind)
     return layouts[static_cast<std::size_t>(kind)];
 }
 
+bool isSecretField(RecordKind kind, std::string_view field)
+{
+    return kind == RecordKind::User && field == "Suicide Pass";
+}
+
 } // namespace gvt

@@ -70,5 +70,9 @@ class RecordLayout {
 
 // The layout of each kind, built once.
 const RecordLayout& layoutOf(RecordKind kind);
+// A field no listing of records prints: a player's password to delete the
+// character ("Suicide Pass"). Dumps leave it out; a diff says only that it
+// changed.
+bool isSecretField(RecordKind kind, std::string_view field);
 
 } // namespace gvt

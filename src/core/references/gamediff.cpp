@@ -258,7 +258,10 @@ void compare(FileId id, const FileRows& before, const FileRows& after, const Sid
                 continue;
             std::string was = shown(kind, a, static_cast<int>(f), namesA);
             std::string now = shown(kind, b, static_cast<int>(f), namesB);
-            if (was == now) {
+            if (isSecretField(kind, fields[f].name)) {
+                was = "(not shown)";
+                now = "(changed, not shown)";
+            } else if (was == now) {
                 // Bytes after a text's terminator: same text, other bytes.
                 was += " (other bytes after the text)";
                 now += " (other bytes after the text)";

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <utility>
 
 namespace gvt {
 
@@ -108,9 +109,19 @@ MassRoomResult runJob(Game& game, Prompter& prompter, const MassRoomHooks& hooks
         }
         prompter.processEvents();
 
-        inBatch = rm.beginBatch(file.pos) == status::Ok;
-        if (inBatch)
-            game.writes().beginRun();
+        // The job lands whole or not at all: when another program holds the
+        // room file past the wait, nothing is written (never room by room).
+        if (const int st = rm.beginBatch(file.pos); st != status::Ok) {
+            result.errors = true;
+            log.line("Nothing written - Error: " + std::to_string(st));
+            log.close();
+            if (std::exchange(windowsOff, false))
+                hooks.enableWindows(true);
+            prompter.message("No room was changed: " + file.path + ": " + statusText(st), MessageIcon::Critical);
+            return;
+        }
+        inBatch = true;
+        game.writes().beginRun();
 
         // Numbers of the range that hold no room would each be a read of
         // status 4, passed over: walking the rooms in key order from the

@@ -98,7 +98,7 @@ std::int16_t field16(const WorkingRecord& r, const char* name)
 
 } // namespace
 
-ClassEditor::ClassEditor(Game& game, MainWindow& main, QWidget* parent)
+ClassEditor::ClassEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Classes, parent)
 {
     buildForm(classForm());
@@ -138,7 +138,7 @@ ClassEditor::ClassEditor(Game& game, MainWindow& main, QWidget* parent)
     load();
 }
 
-RaceEditor::RaceEditor(Game& game, MainWindow& main, QWidget* parent)
+RaceEditor::RaceEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Races, parent)
 {
     buildForm(raceForm());

@@ -10,7 +10,7 @@ namespace gvt {
 class ClassEditor : public ListEditor {
     Q_OBJECT
   public:
-    ClassEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    ClassEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 };
 
 // frmRace: every race listed by number and name; the selected race's fields
@@ -18,7 +18,7 @@ class ClassEditor : public ListEditor {
 class RaceEditor : public ListEditor {
     Q_OBJECT
   public:
-    RaceEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    RaceEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 };
 
 } // namespace gvt

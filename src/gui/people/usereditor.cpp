@@ -10,7 +10,8 @@
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
 #include "gui/people/userform.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -92,7 +93,7 @@ class InventoryBinding : public ControlBinding {
 
 } // namespace
 
-UserEditor::UserEditor(Game& game, MainWindow& main, QWidget* parent)
+UserEditor::UserEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Users, parent,
                  [](Game& g, ListView& view) { return std::make_unique<UserSession>(g, view); })
 {
@@ -107,11 +108,11 @@ UserEditor::~UserEditor() = default;
 
 QWidget* UserEditor::buildFields()
 {
-    FormBuilder builder(game(), *this, bindings(), &mainWindow().navigator());
+    FormBuilder builder(game(), *this, bindings(), &host().navigator());
     m_tabs = qobject_cast<QTabWidget*>(builder.build(userForm()));
-    bindUserFields(*this, bindings());
+    bindUserFields(*this, bindings(), builder);
 
-    FormBuilder abilityBuilder(game(), *this, bindings(), &mainWindow().navigator());
+    FormBuilder abilityBuilder(game(), *this, bindings(), &host().navigator());
     QWidget* abilities = abilityBuilder.build(userAbilityForm(), QStringLiteral("SSTabAbilities"));
     auto* abilityPage = new QWidget;
     (new QVBoxLayout(abilityPage))->addWidget(abilities);
@@ -121,7 +122,7 @@ QWidget* UserEditor::buildFields()
     m_tabs->insertTab(2, buildSpellbook(), QStringLiteral("Spells"));
     m_tabs->insertTab(3, abilityPage, QStringLiteral("Abilities"));
     bindings().add(std::make_unique<InventoryBinding>(m_inventory, [this] { showLists(); }));
-    addButtons();
+    addButtons(builder);
     return m_tabs;
 }
 
@@ -186,21 +187,20 @@ QWidget* UserEditor::buildSpellbook()
     return page;
 }
 
-void UserEditor::addButtons()
+void UserEditor::addButtons(const FormBuilder& built)
 {
     // The Clear All buttons of the worn items and the effects, under their frames.
-    auto under = [this](const char* frame, const char* name, std::function<void()> clear) {
-        for (QGroupBox* box : findChildren<QGroupBox*>())
-            if (box->title() == QLatin1String(frame)) {
-                auto* grid = static_cast<QGridLayout*>(box->layout());
-                QPushButton* b = makeButton(box, name, QStringLiteral("Clear All"));
-                grid->addWidget(b, grid->rowCount(), 0, 1, 2, Qt::AlignLeft);
-                connect(b, &QPushButton::clicked, this, [this, clear] {
-                    clear();
-                    setRecordModified(true);
-                });
-                return;
-            }
+    auto under = [this, &built](const char* frame, const char* name, std::function<void()> clear) {
+        QGroupBox* box = built.frame(QString::fromLatin1(frame));
+        if (!box)
+            return;
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        QPushButton* b = makeButton(box, name, QStringLiteral("Clear All"));
+        grid->addWidget(b, grid->rowCount(), 0, 1, 2, Qt::AlignLeft);
+        connect(b, &QPushButton::clicked, this, [this, clear] {
+            clear();
+            setRecordModified(true);
+        });
     };
     under("Worn Items", "cmdClearWorn", [this] { clearBoxes("txtWornItem", "txtWornItemName", 20); });
     under("Spells Casted on User", "cmdClearSpellsCasted",

@@ -12,8 +12,9 @@ class QTreeWidget;
 
 namespace gvt {
 
+class FormBuilder;
 class Game;
-class MainWindow;
+class WindowHost;
 
 // frmUser: every player character listed by first name and account, the
 // selected one's fields on seven tabs, with Save, Discard, Delete and Copy
@@ -21,7 +22,7 @@ class MainWindow;
 class UserEditor : public ListEditor {
     Q_OBJECT
   public:
-    UserEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    UserEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
     ~UserEditor() override;
 
     UserSession& session() { return static_cast<UserSession&>(ListEditor::session()); }
@@ -30,7 +31,7 @@ class UserEditor : public ListEditor {
     QWidget* buildFields();
     QWidget* buildLists();
     QWidget* buildSpellbook();
-    void addButtons();
+    void addButtons(const FormBuilder& built);
     // The item, key and spell lists from the window's copies.
     void showLists();
     void editSlot(QTreeWidget* list, bool (UserInventory::*edit)(int, Prompter&));

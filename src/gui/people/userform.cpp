@@ -7,6 +7,7 @@
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/choicelists.h"
+#include "gui/editors/form/formbuilder.h"
 #include "gui/people/boxbinding.h"
 
 #include <QGridLayout>
@@ -207,12 +208,10 @@ FormTable userAbilityForm()
 
 namespace {
 
-QGridLayout* gridOf(QWidget& owner, const QString& frame)
+QGridLayout* gridOf(const FormBuilder& built, const QString& frame)
 {
-    for (QGroupBox* box : owner.findChildren<QGroupBox*>())
-        if (box->title() == frame)
-            return qobject_cast<QGridLayout*>(box->layout());
-    return nullptr;
+    QGroupBox* box = built.frame(frame);
+    return box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
 }
 
 QGridLayout* gridHolding(QWidget& owner, const char* boxName)
@@ -247,7 +246,7 @@ std::size_t widthOf(const WorkingRecord& r, const char* field)
 
 } // namespace
 
-void bindUserFields(QWidget& owner, BindingTable& bindings)
+void bindUserFields(QWidget& owner, BindingTable& bindings, const FormBuilder& built)
 {
     auto box = [&](const char* name) { return owner.findChild<QLineEdit*>(QString::fromLatin1(name)); };
     auto bindText = [&](const char* name, const char* field,
@@ -281,11 +280,11 @@ void bindUserFields(QWidget& owner, BindingTable& bindings)
             setMagicResistance(r, leadingInt32(typed));
         }));
 
-    putHeadings(gridOf(owner, QStringLiteral("Stats")), {{1, "Set"}, {3, "Current"}});
+    putHeadings(gridOf(built, QStringLiteral("Stats")), {{1, "Set"}, {3, "Current"}});
     putHeadings(gridHolding(owner, "txtCurrentMap"), {{1, "Map"}, {3, "Room"}});
-    putHeadings(gridOf(owner, QStringLiteral("Trail of Last Rooms (# = # of rooms back)")),
+    putHeadings(gridOf(built, QStringLiteral("Trail of Last Rooms (# = # of rooms back)")),
                 {{1, "Map"}, {3, "Room"}, {5, "Map"}, {7, "Room"}});
-    putHeadings(gridOf(owner, QStringLiteral("Spells Casted on User")),
+    putHeadings(gridOf(built, QStringLiteral("Spells Casted on User")),
                 {{1, "Spell#      Spell Name"}, {3, "Value"}, {5, "Rounds"}});
 }
 

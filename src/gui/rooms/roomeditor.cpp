@@ -11,7 +11,8 @@
 #include "gui/editors/form/typinglimit.h"
 #include "gui/editors/storedtextguard.h"
 #include "gui/rooms/roomform.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +40,7 @@ const char* const MovingButtons[] = {"cmdInsert",   "cmdDelete",     "cmdPlusOne
 
 } // namespace
 
-RoomEditor::RoomEditor(Game& game, MainWindow& main, QWidget* parent)
+RoomEditor::RoomEditor(Game& game, WindowHost& main, QWidget* parent)
     : RecordEditorWindow(game, FileId::Room, parent), m_main(main), m_session(game, *this),
       m_bindings(game.record(RecordKind::Room).layout())
 {
@@ -59,7 +60,7 @@ RoomEditor::RoomEditor(Game& game, MainWindow& main, QWidget* parent)
         for (const FormField& f : *table)
             if (QLineEdit* box = (table == &headerTable ? header : tabs).boxOf(f.field))
                 m_fieldBoxes.emplace(f.field, box);
-    addDescriptionButtons();
+    addDescriptionButtons(tabs.frame(QStringLiteral("Description")));
 
     // Typing the last character a description line takes moves on to the
     // start of the next line.
@@ -152,11 +153,9 @@ QWidget* RoomEditor::buildButtons()
     return panel;
 }
 
-void RoomEditor::addDescriptionButtons()
+void RoomEditor::addDescriptionButtons(QGroupBox* box)
 {
-    for (QGroupBox* box : findChildren<QGroupBox*>()) {
-        if (box->title() != QLatin1String("Description"))
-            continue;
+    if (box) {
         auto* grid = qobject_cast<QGridLayout*>(box->layout());
         auto* row = new QHBoxLayout;
         auto* copy = new QPushButton(QStringLiteral("Copy to ..."), box);
@@ -171,7 +170,6 @@ void RoomEditor::addDescriptionButtons()
         row->addWidget(copy);
         row->addWidget(clear);
         grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
-        return;
     }
 }
 
@@ -299,13 +297,8 @@ void RoomEditor::openMapView()
     if (!saveShownRoom())
         return;
     const QString form = QString::fromLatin1(MapViewForm);
-    if (QMdiSubWindow* open = m_main.subWindow(form)) {
-        if (open->isMinimized())
-            open->showNormal();
-        m_main.mdiArea()->setActiveSubWindow(open);
-        return;
-    }
-    m_main.openWindow(form);
+    if (!m_main.showOpenWindow(form))
+        m_main.openWindow(form);
 }
 
 bool RoomEditor::closeCompanionsFirst()

@@ -10,13 +10,14 @@
 #include <map>
 #include <string>
 
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // The Room editor: one room at a time, moved through in key order or by its
 // two-part key, saved before every move. It owns the room the map windows
@@ -24,7 +25,7 @@ class MainWindow;
 class RoomEditor : public RecordEditorWindow, public RoomView, public RoomEditorHost {
     Q_OBJECT
   public:
-    RoomEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    RoomEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
     ~RoomEditor() override;
 
     // The opening read; run once the window is built.
@@ -66,7 +67,7 @@ class RoomEditor : public RecordEditorWindow, public RoomView, public RoomEditor
 
   private:
     QWidget* buildButtons();
-    void addDescriptionButtons();
+    void addDescriptionButtons(QGroupBox* description);
     // Redraws an open map editor's exits.
     void loadExits();
     void openMapEditor();
@@ -74,7 +75,7 @@ class RoomEditor : public RecordEditorWindow, public RoomView, public RoomEditor
     void clearDescription();
     int shownKeyPart(std::string_view field) const;
 
-    MainWindow& m_main;
+    WindowHost& m_main;
     RoomSession m_session;
     BindingTable m_bindings;
     std::map<std::string, QLineEdit*> m_fieldBoxes;

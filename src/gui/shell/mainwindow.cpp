@@ -372,6 +372,17 @@ QWidget* MainWindow::window(const QString& formName) const
     return frame ? frame->widget() : nullptr;
 }
 
+bool MainWindow::showOpenWindow(const QString& formName)
+{
+    QMdiSubWindow* open = subWindow(formName);
+    if (!open)
+        return false;
+    if (open->isMinimized())
+        open->showNormal();
+    m_mdi->setActiveSubWindow(open);
+    return true;
+}
+
 bool MainWindow::closeWindow(const QString& formName)
 {
     QMdiSubWindow* frame = subWindow(formName);

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <functional>
 #include <memory>
@@ -33,16 +34,16 @@ using WindowFactory = std::function<QWidget*(Game&, MainWindow&)>;
 
 // The program's main window: the menu bar, the area every editor and tool
 // opens in, start-up and shutdown. It knows windows and menus, not records.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
   public:
     MainWindow(Game& game, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Game& game() { return m_game; }
-    Prompter& prompter() { return m_prompter; }
+    Prompter& prompter() override { return m_prompter; }
     QMdiArea* mdiArea() const { return m_mdi; }
-    Navigator& navigator() { return m_navigator; }
+    Navigator& navigator() override { return m_navigator; }
 
     // Start-up: caption, splash window, settings file (created with its
     // defaults when it cannot be read), the main window shown, the game files
@@ -62,13 +63,14 @@ class MainWindow : public QMainWindow {
     // windows, the open one shown again; then placed from its saved position.
     // Returns the window's widget, or null when it is not registered or its
     // factory failed. A stored position that is not a number is reported.
-    QWidget* openWindow(const QString& formName);
+    QWidget* openWindow(const QString& formName) override;
     // The open window of that form, or null.
-    QWidget* window(const QString& formName) const;
+    QWidget* window(const QString& formName) const override;
+    bool showOpenWindow(const QString& formName) override;
     QMdiSubWindow* subWindow(const QString& formName) const;
     // Closes a window, running its closing steps; false when it was not open
     // or refused to close.
-    bool closeWindow(const QString& formName);
+    bool closeWindow(const QString& formName) override;
     // Closes, in a fixed order, every known window but `formName` ("none"
     // closes them all), then any other open window. False when one of them
     // refused to close.

@@ -23,11 +23,8 @@ ChoiceBinding::ChoiceBinding(QComboBox* list, int field, FormField::Rewrite rewr
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
-void ChoiceBinding::show(const WorkingRecord& record)
+void ChoiceBinding::placeShown()
 {
-    while (m_list->count() > m_entries)
-        m_list->removeItem(m_list->count() - 1);
-    m_stored = record.integer(m_field);
     const std::int32_t shown = m_rewrite ? m_rewrite(m_stored) : m_stored;
     if (shown >= 0 && shown < m_entries) {
         m_shownIndex = shown;
@@ -35,6 +32,14 @@ void ChoiceBinding::show(const WorkingRecord& record)
         m_list->addItem(notInListText(shown));
         m_shownIndex = m_entries;
     }
+}
+
+void ChoiceBinding::show(const WorkingRecord& record)
+{
+    while (m_list->count() > m_entries)
+        m_list->removeItem(m_list->count() - 1);
+    m_stored = record.integer(m_field);
+    placeShown();
     m_list->setCurrentIndex(m_shownIndex);
     m_shownText = m_list->currentText();
 }
@@ -63,15 +68,7 @@ void ChoiceBinding::setEntries(const QStringList& entries)
         m_list->setCurrentIndex(-1);
         return;
     }
-    // The shown value by its entry, or by an entry of its own when the list
-    // no longer names it.
-    const std::int32_t shown = m_rewrite ? m_rewrite(m_stored) : m_stored;
-    if (shown >= 0 && shown < m_entries) {
-        m_shownIndex = shown;
-    } else {
-        m_list->addItem(notInListText(shown));
-        m_shownIndex = m_entries;
-    }
+    placeShown();
     m_shownText = m_list->itemText(m_shownIndex);
     // A pick not saved yet stays picked.
     if (edited && m_list->isEditable())

@@ -41,6 +41,10 @@ class ChoiceBinding : public ControlBinding {
     void setEntries(const QStringList& entries);
 
   private:
+    // The stored value's entry, or one of its own after the list's entries
+    // when none names it.
+    void placeShown();
+
     QComboBox* m_list;
     int m_field;
     int m_entries;

@@ -151,6 +151,12 @@ QLineEdit* FormBuilder::boxOf(const std::string& field) const
     return it == m_boxes.end() ? nullptr : it->second;
 }
 
+QGroupBox* FormBuilder::frame(const QString& name) const
+{
+    const auto it = m_frames.find(name);
+    return it == m_frames.end() ? nullptr : it->second;
+}
+
 QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
 {
     const RecordLayout& layout = m_bindings.layout();
@@ -231,6 +237,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             outer.column = 0;
             auto* box = new QGroupBox(f.subframe, &m_owner);
             box->setLayout(grid);
+            m_frames.emplace(f.subframe, box);
             outer.grid->addWidget(box, outer.row, 0, 1, -1);
             return frames.emplace(key, Frame{grid}).first->second;
         }
@@ -245,6 +252,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         } else {
             auto* box = new QGroupBox(f.frame, page);
             box->setLayout(grid);
+            m_frames.emplace(f.frame, box);
             row->addWidget(box);
         }
         return frames.emplace(key, Frame{grid}).first->second;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QGroupBox;
 class QLineEdit;
 class QWidget;
 
@@ -42,6 +43,10 @@ class FormBuilder {
     const std::vector<AbilitySlot*>& abilitySlots() const { return m_slots; }
     // The text box showing that field (a reference field's number box), or null.
     QLineEdit* boxOf(const std::string& field) const;
+    // The frame the table names so (the first of that name), or null: where
+    // an editor adds what the table does not declare.
+    QGroupBox* frame(const QString& name) const;
+    const std::map<QString, QGroupBox*>& frames() const { return m_frames; }
 
   private:
     Game& m_game;
@@ -53,6 +58,7 @@ class FormBuilder {
     std::vector<RefBinding*> m_refs;
     std::vector<AbilitySlot*> m_slots;
     std::map<std::string, QLineEdit*> m_boxes;
+    std::map<QString, QGroupBox*> m_frames;
 };
 
 } // namespace gvt

@@ -6,7 +6,8 @@
 #include "core/records/itemchoices.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/choicelists.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 namespace gvt {
 
@@ -125,14 +126,14 @@ std::vector<std::string> itemStoreOrder()
 
 } // namespace
 
-ItemEditor::ItemEditor(Game& game, MainWindow& main, QWidget* parent)
+ItemEditor::ItemEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Items, parent)
 {
     buildForm(itemForm(), itemStoreOrder());
     load();
 }
 
-void ItemEditor::GotoItem(MainWindow& main, std::int32_t number)
+void ItemEditor::GotoItem(WindowHost& main, std::int32_t number)
 {
     main.navigator().open(FileId::Item, number);
 }

@@ -11,10 +11,10 @@ namespace gvt {
 class ItemEditor : public ListEditor {
     Q_OBJECT
   public:
-    ItemEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    ItemEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
     // Opens the Item editor if needed and shows that item.
-    static void GotoItem(MainWindow& main, std::int32_t number);
+    static void GotoItem(WindowHost& main, std::int32_t number);
 
   protected:
     void showExtras(const WorkingRecord& record) override;

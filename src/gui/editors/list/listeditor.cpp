@@ -6,7 +6,8 @@
 #include "gui/editors/form/formbuilder.h"
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,9 +39,9 @@ int charWidth(const QWidget* w)
 }
 } // namespace
 
-ListEditor::ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent,
+ListEditor::ListEditor(Game& game, WindowHost& host, const ListKind& kind, QWidget* parent,
                        const SessionMaker& makeSession)
-    : RecordEditorWindow(game, kind.file, parent), m_main(main),
+    : RecordEditorWindow(game, kind.file, parent), m_host(host),
       m_session(makeSession ? makeSession(game, *this) : std::make_unique<ListSession>(game, kind, *this)),
       m_bindings(game.record(fileDef(kind.file).record).layout()), m_search(new QLineEdit(this)),
       m_list(new QListWidget(this)), m_jumpLast(new QCheckBox(QStringLiteral("Jump to Last"), this)),
@@ -100,10 +101,17 @@ ListEditor::~ListEditor() = default;
 
 void ListEditor::buildForm(const FormTable& table, std::vector<std::string> storeOrder)
 {
-    FormBuilder builder(game(), *this, m_bindings, &m_main.navigator());
+    FormBuilder builder(game(), *this, m_bindings, &m_host.navigator());
     builder.setStoreOrder(std::move(storeOrder));
     builder.onEdited([this] { setRecordModified(true); });
     addFields(builder.build(table));
+    m_frames = builder.frames();
+}
+
+QGroupBox* ListEditor::frame(const char* name) const
+{
+    const auto it = m_frames.find(QString::fromLatin1(name));
+    return it == m_frames.end() ? nullptr : it->second;
 }
 
 void ListEditor::addFields(QWidget* fields)

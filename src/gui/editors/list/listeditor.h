@@ -11,12 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -26,7 +28,7 @@ class QPushButton;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // The window of a list editor: the search box `txtSearch` over the list
 // `lstDatabase`, "Jump to Last" and the Insert, Delete, Save and Discard
@@ -53,15 +55,18 @@ class ListEditor : public RecordEditorWindow, public ListView {
   protected:
     // Makes the session of the window; by default a plain list session.
     using SessionMaker = std::function<std::unique_ptr<ListSession>(Game&, ListView&)>;
-    ListEditor(Game& game, MainWindow& main, const ListKind& kind, QWidget* parent = nullptr,
+    ListEditor(Game& game, WindowHost& host, const ListKind& kind, QWidget* parent = nullptr,
                const SessionMaker& makeSession = {});
 
-    MainWindow& mainWindow() { return m_main; }
+    WindowHost& host() { return m_host; }
     BindingTable& bindings() { return m_bindings; }
 
     // Makes the kind's fields from its form table, binds them in `storeOrder`
     // and puts them beside the list.
     void buildForm(const FormTable& table, std::vector<std::string> storeOrder = {});
+    // A frame the form table names, or null: where an editor adds what the
+    // table does not declare.
+    QGroupBox* frame(const char* name) const;
     // Puts fields built otherwise beside the list.
     void addFields(QWidget* fields);
     // A button under the list, in the grid of Insert, Delete, Save and
@@ -91,13 +96,14 @@ class ListEditor : public RecordEditorWindow, public ListView {
     // Typing in controls no binding follows marks the record too.
     void followTyping();
 
-    MainWindow& m_main;
+    WindowHost& m_host;
     std::unique_ptr<ListSession> m_session;
     BindingTable m_bindings;
     QLineEdit* m_search;
     QListWidget* m_list;
     QCheckBox* m_jumpLast;
     QGridLayout* m_buttons;
+    std::map<QString, QGroupBox*> m_frames;
     std::vector<QString> m_searchNames;
     QString m_prefix;
     // The box's text when the last search ended: a key that leaves it as it

@@ -4,14 +4,6 @@
 
 namespace gvt {
 
-QGroupBox* frameNamed(QWidget& owner, const char* title)
-{
-    for (QGroupBox* box : owner.findChildren<QGroupBox*>())
-        if (box->title() == QLatin1String(title))
-            return box;
-    return nullptr;
-}
-
 void keepRoomForFrames(std::initializer_list<QWidget*> frames)
 {
     QSize room;

@@ -208,7 +208,7 @@ std::vector<std::string> monsterStoreOrder()
 
 } // namespace
 
-MonsterEditor::MonsterEditor(Game& game, MainWindow& main, QWidget* parent)
+MonsterEditor::MonsterEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Monsters, parent)
 {
     buildForm(monsterForm(), monsterStoreOrder());

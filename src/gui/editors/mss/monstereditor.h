@@ -11,7 +11,7 @@ namespace gvt {
 class MonsterEditor : public ListEditor {
     Q_OBJECT
   public:
-    MonsterEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    MonsterEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 };
 
 } // namespace gvt

@@ -84,14 +84,14 @@ std::vector<std::string> shopStoreOrder()
 
 } // namespace
 
-ShopEditor::ShopEditor(Game& game, MainWindow& main, QWidget* parent)
+ShopEditor::ShopEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Shops, parent)
 {
     buildForm(shopForm(), shopStoreOrder());
-    m_general = frameNamed(*this, kGeneral);
-    m_sold = frameNamed(*this, kSold);
+    m_general = frame(kGeneral);
+    m_sold = frame(kSold);
     for (int i = 0; i < 2; ++i)
-        m_pages[i] = frameNamed(*this, kPages[i]);
+        m_pages[i] = frame(kPages[i]);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);

@@ -13,7 +13,7 @@ namespace gvt {
 class ShopEditor : public ListEditor {
     Q_OBJECT
   public:
-    ShopEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    ShopEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
   private:
     void switchFrames();

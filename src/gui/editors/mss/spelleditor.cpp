@@ -150,12 +150,12 @@ std::vector<std::string> spellStoreOrder()
 
 } // namespace
 
-SpellEditor::SpellEditor(Game& game, MainWindow& main, QWidget* parent)
+SpellEditor::SpellEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Spells, parent)
 {
     buildForm(spellForm(), spellStoreOrder());
-    m_general = frameNamed(*this, kGeneral);
-    m_abilities = frameNamed(*this, kAbilities);
+    m_general = frame(kGeneral);
+    m_abilities = frame(kAbilities);
 
     // Column captions over the base and computed boxes.
     if (auto* grid = qobject_cast<QGridLayout*>(m_general->layout())) {

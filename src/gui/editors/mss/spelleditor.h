@@ -14,7 +14,7 @@ namespace gvt {
 class SpellEditor : public ListEditor {
     Q_OBJECT
   public:
-    SpellEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    SpellEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
   protected:
     void showExtras(const WorkingRecord& record) override;
