@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -195,10 +196,11 @@ void TstWindowLayout::nothingCutCoveredOrOutside()
     // GVT_SHOTS names a folder for a picture of every window and page, taken
     // on the whole screen (run under a virtual X server of the size wanted).
     const QString shots = qEnvironmentVariable("GVT_SHOTS");
-    if (shots.isEmpty()) {
-        mw.showNormal();
+    mw.showNormal();
+    if (shots.isEmpty())
         mw.resize(1366, 728);
-    }
+    else // as the program opens: maximized on the screen
+        mw.setGeometry(mw.screen()->availableGeometry());
     QWidget* w = openByName(mw, form);
     if (!w && form.startsWith(QLatin1String("frmHelp")))
         QSKIP("no help windows yet");
