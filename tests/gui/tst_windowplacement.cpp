@@ -1,5 +1,4 @@
 // Where child windows open and which comes forward when one closes.
-#include "support/windowtest.h"
 #include "core/rooms/mapgrid.h"
 #include "gui/rooms/mapcanvas.h"
 #include "gui/rooms/mapview.h"
@@ -8,6 +7,7 @@
 #include "gui/shell/menutable.h"
 #include "gui/shell/twips.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -176,14 +176,24 @@ void TstWindowPlacement::everyFrameOpensInsideTheWorkArea()
     MainWindow& mw = t.mainWindow();
     sizeLikeALaptop(mw);
     const QRect area = mw.mdiArea()->viewport()->rect();
+    // Every window of the menu, then those opened from another: the map and
+    // its legend, the map editor (whose big form is taller than this screen).
+    QList<QStringList> openings;
+    for (const MenuEntry& e : menuTable())
+        if (e.role == MenuRole::Window)
+            openings << QStringList{QStringLiteral("open ") + QString::fromLatin1(e.form)};
+    openings << QStringList{"open frmRoom", "press frmRoom cmdMap", "press frmMap cmdLegend"}
+             << QStringList{"open frmRoom", "press frmRoom cmdMapEditor"};
     QStringList outside;
-    for (const MenuEntry& e : menuTable()) {
-        if (e.role != MenuRole::Window)
-            continue;
-        const QString form = QString::fromLatin1(e.form);
-        if (!mw.openWindow(form))
-            continue;
-        flushDeletes();
+    for (const QStringList& steps : openings) {
+        for (const QString& step : steps) {
+            const QStringList w = step.split(QLatin1Char(' '));
+            if (w[0] == QLatin1String("open"))
+                mw.openWindow(w[1]);
+            else if (mw.window(w[1]))
+                press(mw, w[1], w[2].toLatin1().constData());
+            flushDeletes();
+        }
         for (QMdiSubWindow* frame : mw.mdiArea()->subWindowList())
             if (frame->isVisible() && !area.contains(frame->geometry()))
                 outside << QStringLiteral("%1 %2,%3 %4x%5")
@@ -196,6 +206,7 @@ void TstWindowPlacement::everyFrameOpensInsideTheWorkArea()
         mw.mdiArea()->closeAllSubWindows();
         flushDeletes();
     }
+    outside.removeDuplicates();
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
 }
 
@@ -253,8 +264,18 @@ void TstWindowPlacement::companionsOpenBesideEachOther()
     QVERIFY2(!room->geometry().intersects(map->geometry()),
              qPrintable(where(room) + QStringLiteral(" / ") + where(map) + QStringLiteral(" / ") +
                         where(editor) + QStringLiteral(" / ") + where(preview)));
+    // The legend beside the map: the map gives up some of its height (it
+    // scrolls) rather than cover the Room editor or have the legend over it.
+    press(mw, QStringLiteral("frmMap"), "cmdLegend");
+    flushDeletes();
+    QMdiSubWindow* legend = mw.subWindow(QStringLiteral("frmMapLegend"));
+    QVERIFY(legend);
+    QVERIFY2(!legend->geometry().intersects(map->geometry()),
+             qPrintable(where(legend) + QStringLiteral(" / ") + where(map)));
+    QVERIFY2(!room->geometry().intersects(map->geometry()),
+             qPrintable(where(room) + QStringLiteral(" / ") + where(map)));
     const QRect area = mw.mdiArea()->viewport()->rect();
-    for (QMdiSubWindow* f : {editor, preview, room, map})
+    for (QMdiSubWindow* f : {editor, preview, room, map, legend})
         QVERIFY(area.contains(f->geometry()));
 }
 

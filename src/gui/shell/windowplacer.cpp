@@ -211,12 +211,17 @@ qint64 pixels(const QRect& r)
 }
 
 // The pair moved, as near its place as can be, to where neither title bar
-// meets another's.
-std::optional<Shared> freePlace(const Shared& pair, const QList<QRect>& others, const QRect& area, int title)
+// meets another's and neither covers more of another window than the window
+// alone did where it stood (`was`).
+std::optional<Shared> freePlace(const Shared& pair, const QRect& was, const QList<QRect>& others,
+                                const QRect& area, int title)
 {
     auto freeAt = [&](QPoint by) {
-        return !titleBarsMeet(pair.anchor.translated(by), others, title) &&
-               !titleBarsMeet(pair.companion.translated(by), others, title);
+        const QRect a = pair.anchor.translated(by), c = pair.companion.translated(by);
+        return !titleBarsMeet(a, others, title) && !titleBarsMeet(c, others, title) &&
+               std::all_of(others.begin(), others.end(), [&](const QRect& o) {
+                   return pixels(a.intersected(o)) + pixels(c.intersected(o)) <= pixels(was.intersected(o));
+               });
     };
     const QRect both = pair.anchor.united(pair.companion);
     std::optional<QPoint> best;
@@ -242,10 +247,11 @@ std::optional<Shared> shareArea(const Sizing& anchor, const Sizing& companion, c
 {
     std::optional<Shared> across = sideBySide(anchor, companion, area);
     if (across)
-        across = freePlace(*across, others, area, title);
+        across = freePlace(*across, anchor.frame, others, area, title);
     std::optional<Shared> down = sideBySide(transposed(anchor), transposed(companion), transposed(area));
     if (down)
-        down = freePlace(Shared{transposed(down->anchor), transposed(down->companion)}, others, area, title);
+        down = freePlace(Shared{transposed(down->anchor), transposed(down->companion)}, anchor.frame, others,
+                         area, title);
     if (!across || !down)
         return across ? across : down;
     // The companion whole first, then the least lost.
@@ -284,17 +290,21 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
 
     // A companion goes beside its window when it would cover it or has no
     // place of its own (a cascade would put it over its window).
-    QRect nextTo;
-    if (isShown(anchor) && anchor != &frame && (!hasPlace || g.intersects(anchor->geometry()))) {
-        nextTo = beside(g, anchor->geometry(), shownFrames(mdi, {&frame, anchor}), area, title);
-        if (nextTo.isNull() || nextTo.intersects(anchor->geometry())) {
-            if (const auto shared = shareArea(sizing(*anchor), sizing(frame, g),
-                                              shownFrames(mdi, {&frame, anchor}), area, title)) {
+    const bool isCompanion = isShown(anchor) && anchor != &frame;
+    auto besideAnchor = [&]() -> QRect {
+        const QList<QRect> others = shownFrames(mdi, {&frame, anchor});
+        QRect spot = beside(g, anchor->geometry(), others, area, title);
+        if (spot.isNull() || spot.intersects(anchor->geometry())) {
+            if (const auto shared = shareArea(sizing(*anchor), sizing(frame, g), others, area, title)) {
                 anchor->setGeometry(shared->anchor);
-                nextTo = shared->companion;
+                spot = shared->companion;
             }
         }
-    }
+        return spot;
+    };
+    QRect nextTo;
+    if (isCompanion && (!hasPlace || g.intersects(anchor->geometry())))
+        nextTo = besideAnchor();
     if (!nextTo.isNull()) {
         g = nextTo;
     } else {
@@ -306,6 +316,10 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
             if (isShown(last) && last != &frame && !others.isEmpty())
                 from = last->pos() + QPoint(title, title);
             g.moveTopLeft(cascade(g, others, area, from, title, title));
+            // Cascading from its window may put a companion over it.
+            if (isCompanion && g.intersects(anchor->geometry()))
+                if (const QRect spot = besideAnchor(); !spot.isNull())
+                    g = spot;
         }
     }
     frame.setGeometry(g);

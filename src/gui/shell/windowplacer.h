@@ -46,8 +46,9 @@ QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others
 // inside `area` when neither fits beside the other at its size: the window
 // shrunk first, then the companion, neither below its minimum nor beyond
 // what `resizable` allows, and the pair where neither title bar (`title`
-// high) meets one of `others`. The companion keeps its whole size where it
-// can. Empty when there is no such place.
+// high) meets one of `others` and neither covers more of any of them than the
+// window did. The companion keeps its whole size where it can. Empty when
+// there is no such place.
 struct Shared {
     QRect anchor;
     QRect companion;
