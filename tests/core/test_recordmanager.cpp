@@ -646,3 +646,47 @@ INSTANTIATE_TEST_SUITE_P(Keys, BulkOrderTest,
                                                         return k;
                                                     }}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RecordManagerTest, ReadsInAReadScopeSeeOneViewOfTheFile)
+{
+    ASSERT_EQ(create(rm, path("wccscope.dat"), 8, {seg(0, 0, 0x100, keytype::Integer, 0, 4)}), status::Ok);
+    File f(rm, 8);
+    ASSERT_EQ(f.open(path("wccscope.dat")), status::Ok);
+    for (int i = 1; i <= 3; ++i) {
+        f.setI32(0, i);
+        f.setI32(4, 10 * i);
+        ASSERT_EQ(f.call(op::Insert), status::Ok);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "WCCSCOPE.DB").c_str(), &other), SQLITE_OK);
+
+    {
+        ReadScope reads(rm);
+        ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+        // Another program's change cannot land while the scope reads the file.
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM data_t WHERE key_0 = 2", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_BUSY);
+        ASSERT_EQ(f.call(op::GetNext), status::Ok);
+        EXPECT_EQ(f.i32(4), 20);
+    }
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK)
+        << "the scope let the file go";
+    std::int32_t two = 2;
+    EXPECT_EQ(f.call(op::GetEqual, &two, 4), status::KeyNotFound);
+
+    {
+        // A write inside a scope ends the scope's hold on the file first.
+        ReadScope reads(rm);
+        ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+        f.setI32(4, 11);
+        ASSERT_EQ(f.call(op::Update), status::Ok);
+        ASSERT_EQ(f.call(op::GetLast), status::Ok);
+        EXPECT_EQ(f.i32(0), 3);
+    }
+    EXPECT_EQ(
+        sqlite3_exec(other, "UPDATE data_t SET key_0 = key_0 WHERE key_0 = 1", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+}

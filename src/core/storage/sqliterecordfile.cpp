@@ -19,7 +19,7 @@ using namespace sqlite;
 
 SqliteRecordFile::~SqliteRecordFile()
 {
-    if (m_inBatch || m_inSnapshot)
+    if (m_inBatch || m_inSnapshot || m_inReadScope)
         execute("ROLLBACK");
     for (sqlite3_stmt* s :
          {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete, m_dataVersionStmt})
@@ -156,7 +156,8 @@ int SqliteRecordFile::prepareStatements()
 
 int SqliteRecordFile::prepareWrites()
 {
-    // Prepared at the first write: most files of an editing session are only read.
+    // Prepared at the first write: most files of an editing session are only
+    // read.
     if (m_insert)
         return status::Ok;
     std::string cols, params, sets;
@@ -333,6 +334,7 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
 
 int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
 {
+    leaveReadScope();
     if (key && keyTooShort(keyLength))
         return status::KeyBufferTooShort;
     if (int st = prepareWrites(); st != status::Ok)
@@ -389,6 +391,7 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
 
 int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
 {
+    leaveReadScope();
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
     if (int st = prepareWrites(); st != status::Ok)
@@ -430,6 +433,7 @@ bool SqliteRecordFile::rowExists(std::int64_t id)
 
 int SqliteRecordFile::remove()
 {
+    leaveReadScope();
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
     if (int st = prepareWrites(); st != status::Ok)
@@ -455,6 +459,7 @@ int SqliteRecordFile::beginBatch()
         return status::Ok;
     if (m_inSnapshot)
         return status::InvalidOperation;
+    leaveReadScope();
     int rc = execute("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return statusOf(rc);
@@ -506,6 +511,7 @@ int SqliteRecordFile::beginSnapshot()
         ++m_snapshotDepth;
         return status::Ok;
     }
+    leaveReadScope();
     int rc = execute("BEGIN");
     if (rc != SQLITE_OK)
         return statusOf(rc);
@@ -532,6 +538,31 @@ int SqliteRecordFile::endSnapshot()
     m_ahead.clear();
     const int rc = execute("COMMIT");
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
+int SqliteRecordFile::joinReadScope()
+{
+    if (m_inReadScope || m_inBatch || m_inSnapshot)
+        return status::Ok;
+    if (sqlite3_get_autocommit(m_db) == 0)
+        return status::Ok;
+    const int rc = execute("BEGIN");
+    if (rc != SQLITE_OK)
+        return statusOf(rc);
+    m_inReadScope = true;
+    const int st = forgetOrderIfChanged();
+    if (st != status::Ok)
+        leaveReadScope();
+    return st;
+}
+
+void SqliteRecordFile::leaveReadScope()
+{
+    if (!m_inReadScope)
+        return;
+    m_inReadScope = false;
+    if (execute("COMMIT") != SQLITE_OK)
+        execute("ROLLBACK");
 }
 
 int SqliteRecordFile::info(FileInfo& out, bool countRecords)

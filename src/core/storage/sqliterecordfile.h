@@ -23,10 +23,12 @@ class SqliteRecordFile {
     SqliteRecordFile& operator=(const SqliteRecordFile&) = delete;
 
     // Opens the database file (already resolved to its storage path).
-    // `problem` receives what is wrong with a file the open refuses for its content.
+    // `problem` receives what is wrong with a file the open refuses for its
+    // content.
     static int open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out,
                     std::string* problem = nullptr);
-    // Writes a new database at dbPath (replacing any) from its record length and key segments.
+    // Writes a new database at dbPath (replacing any) from its record length and
+    // key segments.
     static int create(const std::string& dbPath, int recordLength, int pageLength, bool variableLength,
                       const std::vector<KeySegment>& segments);
     // Gives a database that holds no records yet pages of `bytes` (a power
@@ -51,6 +53,11 @@ class SqliteRecordFile {
     // transaction, so another program's writes land before or after it.
     int beginSnapshot();
     int endSnapshot();
+
+    // A read scope's transaction: opened at the scope's first read of the
+    // file, closed at the scope's end or before a write.
+    int joinReadScope();
+    void leaveReadScope();
 
     int info(FileInfo& out, bool countRecords);
     // The stored row of the current record and its key 0 bytes.
@@ -125,6 +132,7 @@ class SqliteRecordFile {
     bool m_inBatch = false;
     bool m_inSnapshot = false;
     int m_snapshotDepth = 0;
+    bool m_inReadScope = false;
 
     // Rows read ahead of a scan in one read transaction. They serve the
     // following fetches for a moment only, so an editor that waits between

@@ -55,7 +55,7 @@ int SqliteRecordFile::currentOrder()
     // scan's read-ahead is fresh its order stands with it, so a scan asks
     // once per run of rows rather than on every fetch. Nothing else can
     // write during our own transaction.
-    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !readAheadFresh())
+    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !m_inReadScope && !readAheadFresh())
         if (int st = forgetOrderIfChanged(); st != status::Ok)
             return st;
     return buildOrder();
