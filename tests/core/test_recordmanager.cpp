@@ -690,3 +690,58 @@ TEST_F(RecordManagerTest, ReadsInAReadScopeSeeOneViewOfTheFile)
         SQLITE_OK);
     sqlite3_close(other);
 }
+
+TEST_F(RecordManagerTest, CurrentRowInABatchIsTheStoredRowAfterEveryMoveAndWrite)
+{
+    ASSERT_EQ(create(rm, path("wcccurrent.dat"), 8, {seg(0, 0, 0x100, keytype::Integer, 0, 4)}), status::Ok);
+    File f(rm, 8);
+    ASSERT_EQ(f.open(path("wcccurrent.dat")), status::Ok);
+    for (int i = 1; i <= 3; ++i) {
+        f.setI32(0, i);
+        f.setI32(4, 10 * i);
+        ASSERT_EQ(f.call(op::Insert), status::Ok);
+    }
+    auto row = [](std::int32_t key, std::int32_t value) {
+        std::vector<std::uint8_t> r(8);
+        std::memcpy(r.data(), &key, 4);
+        std::memcpy(r.data() + 4, &value, 4);
+        return r;
+    };
+    auto current = [&](std::vector<std::uint8_t>& r) {
+        std::string key0;
+        return rm.currentRow(f.pos, r, key0);
+    };
+    std::vector<std::uint8_t> r;
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(1, 10));
+    f.setI32(4, 11);
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(1, 11)) << "the row as written";
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(2, 20)) << "the row moved to, not the one before";
+    ASSERT_EQ(f.call(op::Delete), status::Ok);
+    EXPECT_EQ(current(r), status::NoCurrentRecord);
+    f.setI32(0, 4);
+    f.setI32(4, 40);
+    ASSERT_EQ(f.call(op::Insert), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(4, 40));
+    std::int32_t three = 3;
+    ASSERT_EQ(f.call(op::GetEqual, &three, 4), status::Ok);
+    f.setI32(4, 33);
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    ASSERT_EQ(rm.rollbackBatch(f.pos), status::Ok);
+
+    // Rolled back: the row is read as the file holds it again.
+    ASSERT_EQ(f.call(op::GetEqual, &three, 4), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(3, 30));
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(3, 30));
+    ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
+}

@@ -316,6 +316,8 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
             found = true;
             foundId = sqlite3_column_int64(s, 0);
             delivered = deliver(p, n, data, dataLength, key, keyLength);
+            if (delivered == status::Ok && m_inBatch)
+                rec.assign(p, p + n);
             break;
         }
         rc = SQLITE_OK;
@@ -329,6 +331,7 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     m_hasPosition = m_hasCurrent = true;
     m_posKey = target;
     m_posId = foundId;
+    keepCurrentRow(std::move(rec));
     return status::Ok;
 }
 
@@ -386,6 +389,7 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
     m_hasPosition = m_hasCurrent = true;
     m_posKey = sortKey;
     m_posId = id;
+    keepCurrentRow(std::move(rec));
     return status::Ok;
 }
 
@@ -419,6 +423,7 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
             m_posKey = std::move(sortKey);
         }
     }
+    keepCurrentRow(std::move(rec));
     return status::Ok;
 }
 
@@ -450,7 +455,17 @@ int SqliteRecordFile::remove()
     orderErase(m_posKey, m_posId);
     // Next and previous move on from where the record stood.
     m_hasCurrent = false;
+    m_batchRowKept = false;
     return status::Ok;
+}
+
+void SqliteRecordFile::keepCurrentRow(std::vector<std::uint8_t> row)
+{
+    m_batchRowKept = m_inBatch;
+    if (!m_inBatch)
+        return;
+    m_batchRow = std::move(row);
+    m_batchRowId = m_posId;
 }
 
 int SqliteRecordFile::beginBatch()
@@ -471,6 +486,7 @@ int SqliteRecordFile::beginBatch()
         return st;
     }
     m_inBatch = true;
+    m_batchRowKept = false;
     return status::Ok;
 }
 
@@ -485,6 +501,7 @@ int SqliteRecordFile::commitBatch()
         return st;
     }
     m_inBatch = false;
+    m_batchRowKept = false;
     // A run that deleted many rows drops their places from the order once.
     if (m_orderBuilt)
         m_order.compact();
@@ -497,6 +514,7 @@ int SqliteRecordFile::rollbackBatch()
         return status::Ok;
     int rc = execute("ROLLBACK");
     m_inBatch = false;
+    m_batchRowKept = false;
     // The in-memory order may hold rows that were rolled back.
     forgetOrder();
     m_hasCurrent = false;

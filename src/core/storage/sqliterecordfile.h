@@ -134,6 +134,15 @@ class SqliteRecordFile {
     int m_snapshotDepth = 0;
     bool m_inReadScope = false;
 
+    // The stored bytes of the current record as a batch last read or wrote
+    // them. Nothing else writes the file while the batch lasts, so the rows
+    // before and after each write of a long run are known without reading
+    // them again.
+    void keepCurrentRow(std::vector<std::uint8_t> row);
+    std::vector<std::uint8_t> m_batchRow;
+    std::int64_t m_batchRowId = 0;
+    bool m_batchRowKept = false;
+
     // Rows read ahead of a scan in one read transaction. They serve the
     // following fetches for a moment only, so an editor that waits between
     // moves always reads the file afresh.
