@@ -33,7 +33,7 @@ test)
     ;;
 bench)
     configure
-    cmake --build "$BUILD" -j "$JOBS"
+    cmake --build "$BUILD" -j "$JOBS" --target benchmarks
     shift || true
     exec "$BUILD/bench/gvt_bench" "$@"
     ;;

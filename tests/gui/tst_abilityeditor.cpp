@@ -2,6 +2,7 @@
 #include "gui/editors/abilityeditor/abilityeditor.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -311,5 +312,5 @@ void TstAbilityEditor::screenshots()
     QVERIFY(!gvt::test::saveScreenshot(*frame, QStringLiteral("ability-edit")).isEmpty());
 }
 
-QTEST_MAIN(TstAbilityEditor)
+GVT_WINDOW_TEST(TstAbilityEditor)
 #include "tst_abilityeditor.moc"

@@ -5,6 +5,7 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -447,5 +448,5 @@ void TstActionEditor::screenshot()
                  .isEmpty());
 }
 
-QTEST_MAIN(TstActionEditor)
+GVT_WINDOW_TEST(TstActionEditor)
 #include "tst_actioneditor.moc"

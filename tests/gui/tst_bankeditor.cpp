@@ -6,6 +6,7 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -430,5 +431,5 @@ void TstBankEditor::screenshot()
                  .isEmpty());
 }
 
-QTEST_MAIN(TstBankEditor)
+GVT_WINDOW_TEST(TstBankEditor)
 #include "tst_bankeditor.moc"

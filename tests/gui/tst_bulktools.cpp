@@ -10,6 +10,7 @@
 #include "gui/shell/progresswindow.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -445,5 +446,5 @@ void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
     again->close();
 }
 
-QTEST_MAIN(TstBulkTools)
+GVT_WINDOW_TEST(TstBulkTools)
 #include "tst_bulktools.moc"

@@ -4,6 +4,7 @@
 #include "gui/tools/checkreferenceswindow.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -168,5 +169,5 @@ class TestCheckReferences : public QObject {
     }
 };
 
-QTEST_MAIN(TestCheckReferences)
+GVT_WINDOW_TEST(TestCheckReferences)
 #include "tst_checkreferences.moc"

@@ -1,3 +1,4 @@
+#include "support/windowtest.h"
 #include "gui/shell/desktopfile.h"
 #include "gui/shell/mainwindow.h"
 #include "support/testgame.h"
@@ -79,5 +80,5 @@ void TstDesktopFiles::aFileNoProgramOpensIsNamed()
     }
 }
 
-QTEST_MAIN(TstDesktopFiles)
+GVT_WINDOW_TEST(TstDesktopFiles)
 #include "tst_desktopfiles.moc"

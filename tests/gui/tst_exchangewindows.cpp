@@ -6,6 +6,7 @@
 #include "gui/shell/mainwindow.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -197,5 +198,5 @@ void TstExchangeWindows::deleterDeletesARange()
     QVERIFY(child<QPushButton>(w, "cmdCancel")->isEnabled());
 }
 
-QTEST_MAIN(TstExchangeWindows)
+GVT_WINDOW_TEST(TstExchangeWindows)
 #include "tst_exchangewindows.moc"

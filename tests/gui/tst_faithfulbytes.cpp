@@ -1,6 +1,7 @@
 // A sysop who only looks changes nothing: moving through every record of a
 // game whose files hold real-world bytes writes no byte, and a typed edit
 // changes the bytes of its field alone.
+#include "support/windowtest.h"
 #include "core/editing/undohistory.h"
 #include "core/game/game.h"
 #include "core/game/recordidentity.h"
@@ -355,5 +356,5 @@ void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown()
     QVERIFY(e.t.mainWindow().undoHistory().canRedo());
 }
 
-QTEST_MAIN(TstFaithfulBytes)
+GVT_WINDOW_TEST(TstFaithfulBytes)
 #include "tst_faithfulbytes.moc"

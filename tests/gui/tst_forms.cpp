@@ -4,6 +4,7 @@
 #include "gui/shell/mainwindow.h"
 #include "support/editorharness.h"
 #include "support/screenshot.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -162,5 +163,5 @@ void TstForms::undoShowsTheRecordItRestored()
     QVERIFY(e.messages().empty());
 }
 
-QTEST_MAIN(TstForms)
+GVT_WINDOW_TEST(TstForms)
 #include "tst_forms.moc"

@@ -7,6 +7,7 @@
 #include "support/listeditorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -799,5 +800,5 @@ void TstItemEditor::screenshots()
     QCOMPARE(tabs->count(), 5);
 }
 
-QTEST_MAIN(TstItemEditor)
+GVT_WINDOW_TEST(TstItemEditor)
 #include "tst_itemeditor.moc"

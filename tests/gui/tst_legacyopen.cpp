@@ -11,6 +11,7 @@
 #include "support/recordrows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -267,5 +268,5 @@ void TstLegacyOpen::aDamagedDatIsShownAndLeavesNoGameFile()
     QVERIFY(readAll(folder + "wccmsg2.dat") == dat);
 }
 
-QTEST_MAIN(TstLegacyOpen)
+GVT_WINDOW_TEST(TstLegacyOpen)
 #include "tst_legacyopen.moc"

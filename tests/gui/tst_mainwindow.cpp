@@ -7,6 +7,7 @@
 #include "gui/shell/splashwindow.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -1115,5 +1116,5 @@ void TstMainWindow::screenshots()
     qInfo("screenshots in %s", qPrintable(QFileInfo(main).absolutePath()));
 }
 
-QTEST_MAIN(TstMainWindow)
+GVT_WINDOW_TEST(TstMainWindow)
 #include "tst_mainwindow.moc"

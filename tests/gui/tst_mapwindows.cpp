@@ -8,6 +8,7 @@
 #include "gui/rooms/roomwindows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -486,5 +487,5 @@ void TstMapWindows::theMapEditorFrameHasNoMaximizeButton()
     QCOMPARE(frame->size(), big);
 }
 
-QTEST_MAIN(TstMapWindows)
+GVT_WINDOW_TEST(TstMapWindows)
 #include "tst_mapwindows.moc"

@@ -5,6 +5,7 @@
 #include "gui/rooms/massroomeditor.h"
 #include "support/editorharness.h"
 #include "support/screenshot.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -209,5 +210,5 @@ void TstMassRoomEditor::screenshots()
     }
 }
 
-QTEST_MAIN(TstMassRoomEditor)
+GVT_WINDOW_TEST(TstMassRoomEditor)
 #include "tst_massroomeditor.moc"

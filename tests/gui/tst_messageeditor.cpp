@@ -6,6 +6,7 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -500,5 +501,5 @@ void TstMessageEditor::screenshot()
                  .isEmpty());
 }
 
-QTEST_MAIN(TstMessageEditor)
+GVT_WINDOW_TEST(TstMessageEditor)
 #include "tst_messageeditor.moc"

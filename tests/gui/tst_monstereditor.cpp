@@ -8,6 +8,7 @@
 #include "support/recordrows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -521,5 +522,5 @@ void TstMonsterEditor::screenshots()
     QVERIFY(!saveScreenshot(*frame, QStringLiteral("monster-grown")).isEmpty());
 }
 
-QTEST_MAIN(TstMonsterEditor)
+GVT_WINDOW_TEST(TstMonsterEditor)
 #include "tst_monstereditor.moc"

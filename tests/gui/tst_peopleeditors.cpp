@@ -9,6 +9,7 @@
 #include "support/listeditorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -702,5 +703,5 @@ void TstPeopleEditors::screenshots()
     }
 }
 
-QTEST_MAIN(TstPeopleEditors)
+GVT_WINDOW_TEST(TstPeopleEditors)
 #include "tst_peopleeditors.moc"

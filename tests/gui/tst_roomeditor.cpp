@@ -7,6 +7,7 @@
 #include "gui/rooms/roomwindows.h"
 #include "support/editorharness.h"
 #include "support/screenshot.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -598,5 +599,5 @@ void TstRoomEditor::screenshots()
     }
 }
 
-QTEST_MAIN(TstRoomEditor)
+GVT_WINDOW_TEST(TstRoomEditor)
 #include "tst_roomeditor.moc"

@@ -2,6 +2,7 @@
 // desktop gives) and, run again with QT_SCALE_FACTOR, at a larger scale:
 // what is readable in the light palette stays readable in the dark one, and
 // the colours that carry meaning (the map, the ANSI preview) do not change.
+#include "support/windowtest.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
 
@@ -270,5 +271,5 @@ void TstScaleDark::screenshots()
     QApplication::setPalette(m_light);
 }
 
-QTEST_MAIN(TstScaleDark)
+GVT_WINDOW_TEST(TstScaleDark)
 #include "tst_scaledark.moc"

@@ -4,6 +4,7 @@
 #include "gui/shell/mainwindow.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -407,5 +408,5 @@ void TstSettingsDialog::screenshot()
         !gvt::test::saveScreenshot(*d.t.mainWindow().mdiArea(), QStringLiteral("settingsdialog")).isEmpty());
 }
 
-QTEST_MAIN(TstSettingsDialog)
+GVT_WINDOW_TEST(TstSettingsDialog)
 #include "tst_settingsdialog.moc"

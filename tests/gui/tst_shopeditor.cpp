@@ -7,6 +7,7 @@
 #include "support/recordrows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -272,5 +273,5 @@ void TstShopEditor::screenshots()
     QVERIFY(e.list()->height() > listHeight);
 }
 
-QTEST_MAIN(TstShopEditor)
+GVT_WINDOW_TEST(TstShopEditor)
 #include "tst_shopeditor.moc"

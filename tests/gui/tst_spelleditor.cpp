@@ -6,6 +6,7 @@
 #include "support/recordrows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -345,5 +346,5 @@ void TstSpellEditor::screenshots()
     QVERIFY(!saveScreenshot(*frame, QStringLiteral("spell-grown")).isEmpty());
 }
 
-QTEST_MAIN(TstSpellEditor)
+GVT_WINDOW_TEST(TstSpellEditor)
 #include "tst_spelleditor.moc"

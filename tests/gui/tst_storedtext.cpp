@@ -5,6 +5,7 @@
 #include "core/storage/status.h"
 #include "gui/editors/storedtextguard.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -233,5 +234,5 @@ void TstStoredText::abilityNamesTakeAnyCharacterOnOneLine()
     QVERIFY(storedTextHint(name).isEmpty());
 }
 
-QTEST_MAIN(TstStoredText)
+GVT_WINDOW_TEST(TstStoredText)
 #include "tst_storedtext.moc"

@@ -7,6 +7,7 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -293,5 +294,5 @@ void TstTextblockEditor::screenshots()
                  .isEmpty());
 }
 
-QTEST_MAIN(TstTextblockEditor)
+GVT_WINDOW_TEST(TstTextblockEditor)
 #include "tst_textblockeditor.moc"

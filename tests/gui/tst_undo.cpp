@@ -5,6 +5,7 @@
 #include "core/storage/status.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -271,5 +272,5 @@ void TstUndo::aFailedSaveKeepsTheListOnTheShownItem()
     QCOMPARE(storedRow(e.t, 1), before);
 }
 
-QTEST_MAIN(TstUndo)
+GVT_WINDOW_TEST(TstUndo)
 #include "tst_undo.moc"

@@ -5,6 +5,7 @@
 #include "gui/shell/menutable.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -269,5 +270,5 @@ void TstWindowBehaviour::messageAndInputBoxesHaveNoSizeButtons()
                                 QStringLiteral("QInputDialog titled fixed")}));
 }
 
-QTEST_MAIN(TstWindowBehaviour)
+GVT_WINDOW_TEST(TstWindowBehaviour)
 #include "tst_windowbehaviour.moc"

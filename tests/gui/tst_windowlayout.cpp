@@ -1,4 +1,5 @@
 // Every window and tab page laid out so that nothing is cut, covered or moves.
+#include "support/windowtest.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/menutable.h"
@@ -340,5 +341,5 @@ void TstWindowLayout::dialogTitlesAreNotCut()
     QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 wide for %2").arg(width).arg(need)));
 }
 
-QTEST_MAIN(TstWindowLayout)
+GVT_WINDOW_TEST(TstWindowLayout)
 #include "tst_windowlayout.moc"

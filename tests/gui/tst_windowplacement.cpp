@@ -1,4 +1,5 @@
 // Where child windows open and which comes forward when one closes.
+#include "support/windowtest.h"
 #include "core/rooms/mapgrid.h"
 #include "gui/rooms/mapcanvas.h"
 #include "gui/rooms/mapview.h"
@@ -310,5 +311,5 @@ void TstWindowPlacement::windowMenuShowsTitlesWithoutPlaceholder()
     QVERIFY(!texts.join(QString()).contains(QLatin1String("[*]")));
 }
 
-QTEST_MAIN(TstWindowPlacement)
+GVT_WINDOW_TEST(TstWindowPlacement)
 #include "tst_windowplacement.moc"
