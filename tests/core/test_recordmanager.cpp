@@ -745,3 +745,42 @@ TEST_F(RecordManagerTest, CurrentRowInABatchIsTheStoredRowAfterEveryMoveAndWrite
     EXPECT_EQ(r, row(3, 30));
     ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
 }
+
+TEST_F(RecordManagerTest, AnUpdateInABatchKeepsEveryKeyColumnEqualToItsRow)
+{
+    ASSERT_EQ(create(rm, path("wcckeys.dat"), 12,
+                     {seg(0, 0, 0x102, keytype::Integer, 0, 4), seg(1, 0, 0x103, keytype::Integer, 4, 4)}),
+              status::Ok);
+    File f(rm, 12);
+    ASSERT_EQ(f.open(path("wcckeys.dat")), status::Ok);
+    for (int i = 1; i <= 3; ++i) {
+        f.setI32(0, i);
+        f.setI32(4, 100 + i);
+        f.setI32(8, 0);
+        ASSERT_EQ(f.call(op::Insert), status::Ok);
+    }
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    f.setI32(8, 7); // no key changes
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    f.setI32(4, 202); // key 1 changes
+    f.setI32(8, 8);
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    f.setI32(0, 5); // then key 0, on the record just written
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    EXPECT_EQ(f.call(op::GetNext), status::EndOfFile) << "the position moved with the record";
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    EXPECT_EQ(f.i32(0), 3);
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    EXPECT_EQ(f.i32(0), 5) << "the order follows the changed key 0";
+    ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
+
+    EXPECT_EQ(sqlOf(dir.path() / "WCCKEYS.DB",
+                    "SELECT key_0, key_1, hex(substr(data, 9, 4)) FROM data_t ORDER BY id"),
+              (std::vector<std::string>{"1|101|07000000", "5|202|08000000", "3|103|00000000"}));
+    std::int32_t five = 5;
+    ASSERT_EQ(f.call(op::GetEqual, &five, 4), status::Ok);
+    EXPECT_EQ(f.i32(4), 202);
+}

@@ -496,7 +496,7 @@ void appendInt(std::string& out, std::int64_t v)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 // A number in its shortest general decimal form, added to `out`.

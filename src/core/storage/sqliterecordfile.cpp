@@ -22,7 +22,7 @@ SqliteRecordFile::~SqliteRecordFile()
     if (m_inBatch || m_inSnapshot || m_inReadScope)
         execute("ROLLBACK");
     for (sqlite3_stmt* s :
-         {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete, m_dataVersionStmt})
+         {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_updateData, m_delete, m_dataVersionStmt})
         sqlite3_finalize(s);
     for (sqlite3_stmt* s : m_maxKey)
         sqlite3_finalize(s);
@@ -175,17 +175,19 @@ int SqliteRecordFile::prepareWrites()
     std::vector<sqlite3_stmt*> maxKey(m_keys.size(), nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* updateData = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool ok =
         prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
         prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?" + sameLength, &update) == SQLITE_OK &&
+        prepare("UPDATE data_t SET data = ? WHERE id = ?" + sameLength, &updateData) == SQLITE_OK &&
         prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
     for (std::size_t i = 0; ok && i < m_keys.size(); ++i)
         if (m_keys[i].autoincrement())
             ok = prepare("SELECT MAX(key_" + std::to_string(m_keys[i].number()) + ") FROM data_t",
                          &maxKey[i]) == SQLITE_OK;
     if (!ok) {
-        for (sqlite3_stmt* st : {insert, update, remove})
+        for (sqlite3_stmt* st : {insert, update, updateData, remove})
             sqlite3_finalize(st);
         for (sqlite3_stmt* st : maxKey)
             sqlite3_finalize(st);
@@ -193,6 +195,7 @@ int SqliteRecordFile::prepareWrites()
     }
     m_insert = insert;
     m_update = update;
+    m_updateData = updateData;
     m_delete = remove;
     m_maxKey = std::move(maxKey);
     return status::Ok;
@@ -401,11 +404,14 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
     if (int st = prepareWrites(); st != status::Ok)
         return st;
     std::vector<std::uint8_t> rec = recordFrom(data, dataLength);
-    sqlite3_stmt* s = m_update;
+    // A long run's update that leaves every key as it is writes the row's
+    // bytes alone: its index entries are not rewritten.
+    const bool keysKept = keysAsKept(rec);
+    sqlite3_stmt* s = keysKept ? m_updateData : m_update;
     sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-    int rc = bindKeys(s, 2, rec.data());
+    int rc = keysKept ? SQLITE_OK : bindKeys(s, 2, rec.data());
     if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int64(s, static_cast<int>(m_keys.size()) + 2, m_posId);
+        rc = sqlite3_bind_int64(s, keysKept ? 2 : static_cast<int>(m_keys.size()) + 2, m_posId);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -415,7 +421,7 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
     m_ahead.clear();
     if (sqlite3_changes(m_db) == 0)
         return rowExists(m_posId) ? status::IoError : status::NoCurrentRecord;
-    if (!m_keys.empty()) {
+    if (!m_keys.empty() && !keysKept) {
         std::string sortKey = m_keys.front().sortKeyFromRaw(m_keys.front().rawKey(rec.data()), acs());
         if (sortKey != m_posKey) {
             orderErase(m_posKey, m_posId);
@@ -466,6 +472,19 @@ void SqliteRecordFile::keepCurrentRow(std::vector<std::uint8_t> row)
         return;
     m_batchRow = std::move(row);
     m_batchRowId = m_posId;
+}
+
+bool SqliteRecordFile::keysAsKept(const std::vector<std::uint8_t>& rec) const
+{
+    if (!m_inBatch || !m_batchRowKept || m_batchRowId != m_posId || m_batchRow.size() != rec.size())
+        return false;
+    for (const KeyDefinition& k : m_keys)
+        for (const KeySegment& seg : k.segments()) {
+            const auto off = static_cast<std::size_t>(seg.offset), len = static_cast<std::size_t>(seg.length);
+            if (seg.offset < 0 || seg.length < 0 || off + len > rec.size() || std::memcmp(m_batchRow.data() + off, rec.data() + off, len) != 0)
+                return false;
+        }
+    return true;
 }
 
 int SqliteRecordFile::beginBatch()

@@ -113,6 +113,7 @@ class SqliteRecordFile {
     sqlite3_stmt* m_selectRange = nullptr;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_updateData = nullptr; // the row's bytes alone, its keys as they are
     sqlite3_stmt* m_delete = nullptr;
     std::vector<sqlite3_stmt*> m_maxKey; // per key; null unless autoincrement
 
@@ -139,6 +140,9 @@ class SqliteRecordFile {
     // before and after each write of a long run are known without reading
     // them again.
     void keepCurrentRow(std::vector<std::uint8_t> row);
+    // True when the current record is known as stored and `rec` holds the
+    // same bytes in every key segment: its key columns stand as they are.
+    bool keysAsKept(const std::vector<std::uint8_t>& rec) const;
     std::vector<std::uint8_t> m_batchRow;
     std::int64_t m_batchRowId = 0;
     bool m_batchRowKept = false;
