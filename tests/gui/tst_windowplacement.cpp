@@ -6,6 +6,7 @@
 #include "gui/rooms/roomwindows.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/menutable.h"
+#include "gui/shell/twips.h"
 #include "support/testgame.h"
 
 #include <QtTest>
@@ -84,6 +85,7 @@ class TstWindowPlacement : public QObject {
     void everyFrameOpensInsideTheWorkArea();
     void rememberedPlacesOffTheScreenComeBackIn();
     void companionsOpenBesideEachOther();
+    void companionsShrinkToStandApartOnALaptop();
     void aMapClickLeavesTheMapOnTop();
     void titleNamesTheGameFolderAndCallLetters();
     void windowMenuShowsTitlesWithoutPlaceholder();
@@ -165,7 +167,6 @@ void TstWindowPlacement::freshSettingsWindowsKeepTheirTitleBarsFree()
                 titleBand(*frames[i]).intersects(titleBand(*frames[j])))
                 covered << frames[i]->widget()->objectName() + QLatin1Char('/') +
                                frames[j]->widget()->objectName();
-    QEXPECT_FAIL("", "the preview still lands on the Textblock editor's title bar at this size", Abort);
     QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
 }
 
@@ -249,11 +250,38 @@ void TstWindowPlacement::companionsOpenBesideEachOther()
     QMdiSubWindow* room = mw.subWindow(QStringLiteral("frmRoom"));
     QMdiSubWindow* map = mw.subWindow(QStringLiteral("frmMap"));
     QVERIFY(room && map);
-    QEXPECT_FAIL("", "the map opens over the Room editor", Continue);
-    QVERIFY(!room->geometry().intersects(map->geometry()));
+    QVERIFY2(!room->geometry().intersects(map->geometry()),
+             qPrintable(where(room) + QStringLiteral(" / ") + where(map) + QStringLiteral(" / ") +
+                        where(editor) + QStringLiteral(" / ") + where(preview)));
     const QRect area = mw.mdiArea()->viewport()->rect();
     for (QMdiSubWindow* f : {editor, preview, room, map})
         QVERIFY(area.contains(f->geometry()));
+}
+
+void TstWindowPlacement::companionsShrinkToStandApartOnALaptop()
+{
+    TestGame t;
+    MainWindow& mw = t.mainWindow();
+    sizeLikeALaptop(mw);
+    QVERIFY(mw.openWindow(QStringLiteral("frmTextblock")));
+    flushDeletes();
+    QMdiSubWindow* editor = mw.subWindow(QStringLiteral("frmTextblock"));
+    QMdiSubWindow* preview = mw.subWindow(QStringLiteral("frmPreview"));
+    QVERIFY(editor && preview);
+    const QRect area = mw.mdiArea()->viewport()->rect();
+    QVERIFY(area.contains(editor->geometry()));
+    QVERIFY(area.contains(preview->geometry()));
+    QVERIFY(!editor->geometry().intersects(preview->geometry()));
+    // The editor's text box gives up lines so the preview keeps its size.
+    auto stored = [&](const char* k, int dpi) {
+        return twipsToPixels(parseTwips(QString::fromStdString(t.settings().read("Windows", k))), dpi);
+    };
+    QCOMPARE(preview->size(),
+             QSize(stored("PreviewWidth", mw.logicalDpiX()), stored("PreviewHeight", mw.logicalDpiY())));
+    const auto* text =
+        mw.window(QStringLiteral("frmTextblock"))->findChild<QWidget*>(QStringLiteral("txtAnsi"));
+    QVERIFY(text);
+    QVERIFY(text->height() >= 6 * text->fontMetrics().height());
 }
 
 void TstWindowPlacement::aMapClickLeavesTheMapOnTop()
