@@ -15,6 +15,13 @@
 
 namespace gvt {
 
+namespace {
+// SQLite's page cache per file, in KiB: its default between runs, more for
+// a run's transaction.
+constexpr const char* ReadCacheSize = "PRAGMA cache_size = -2000";
+constexpr const char* BatchCacheSize = "PRAGMA cache_size = -65536";
+} // namespace
+
 using namespace sqlite;
 
 SqliteRecordFile::~SqliteRecordFile()
@@ -506,6 +513,9 @@ int SqliteRecordFile::beginBatch()
     }
     m_inBatch = true;
     m_batchRowKept = false;
+    // A run's changed pages stay in memory up to its commit instead of
+    // being spilled to the file (and the journal synced) half-way.
+    execute(BatchCacheSize);
     return status::Ok;
 }
 
@@ -521,6 +531,7 @@ int SqliteRecordFile::commitBatch()
     }
     m_inBatch = false;
     m_batchRowKept = false;
+    execute(ReadCacheSize);
     // A run that deleted many rows drops their places from the order once.
     if (m_orderBuilt)
         m_order.compact();
@@ -534,6 +545,7 @@ int SqliteRecordFile::rollbackBatch()
     int rc = execute("ROLLBACK");
     m_inBatch = false;
     m_batchRowKept = false;
+    execute(ReadCacheSize);
     // The in-memory order may hold rows that were rolled back.
     forgetOrder();
     m_hasCurrent = false;
