@@ -2,22 +2,29 @@
 // rows and writing the same bytes in one transaction per kind.
 #include "benchworld.h"
 
+#include "core/base/codecs.h"
 #include "core/base/prompter.h"
 #include "core/exchange/deleter.h"
+#include "core/exchange/exchangecolumns.h"
 #include "core/exchange/exporter.h"
 #include "core/exchange/importer.h"
 #include "core/game/game.h"
+#include "core/records/recordlayout.h"
 #include "core/settings/settings.h"
 #include "core/storage/recordmanager.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace gvt;
@@ -79,14 +86,6 @@ std::vector<std::vector<char>> readRows(sqlite3* db)
     return rows;
 }
 
-std::string fileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void BM_ExportText(benchmark::State& state)
 {
     OpenGame g;
@@ -98,27 +97,217 @@ void BM_ExportText(benchmark::State& state)
 }
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 
-// Reads every kind's rows and writes the same text bytes, one file per kind.
+// A plain program's text export: every kind's rows read, each column
+// formatted straight from the row's bytes into one buffer, the files
+// written, each flushed to disk, renamed into place and the folder synced
+// once. Checked once to write as many bytes as the export.
+struct RawTextColumn {
+    std::size_t offset = 0, length = 0, otherOffset = 0, otherLength = 0;
+    TextForm form = TextForm::Signed;
+};
+
+std::int64_t rawInt(const std::uint8_t* p, std::size_t length)
+{
+    switch (length) {
+    case 1:
+        return p[0];
+    case 2:
+        return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+    case 4:
+        return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    default:
+        return 0;
+    }
+}
+
+void rawNumber(std::string& out, std::int64_t v)
+{
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void rawClean(std::string& out, const std::uint8_t* p, std::size_t n)
+{
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != 0)
+            out.push_back(static_cast<char>(p[i]));
+    while (out.size() > start && out.back() == ' ')
+        out.pop_back();
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n')
+            out[i] = ' ';
+}
+
+void rawTextLine(ExchangeKind k, const std::vector<RawTextColumn>& cols, const std::uint8_t* row, std::string& out)
+{
+    using F = TextForm;
+    if (k == ExchangeKind::Textblocks) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            rawNumber(out, rawInt(row + cols[i].offset, cols[i].length));
+            out += '\t';
+        }
+        out += "[TBLOCK]";
+        const std::uint8_t* p = row + cols[3].offset;
+        for (std::size_t i = 0; i < cols[3].length && p[i] != 32; ++i)
+            if (p[i] > 32)
+                out.push_back(static_cast<char>(p[i] - 32));
+        out += "[/TBLOCK]\r\n";
+        return;
+    }
+    const TextTable& t = textTable(k);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (i > 0)
+            out += '\t';
+        const RawTextColumn& c = cols[i];
+        const std::int64_t v = c.length <= 4 ? rawInt(row + c.offset, c.length) : 0;
+        switch (c.form) {
+        case F::Clean:
+            rawClean(out, row + c.offset, c.length);
+            break;
+        case F::Empty:
+            break;
+        case F::Unsigned32:
+            rawNumber(out, static_cast<std::uint32_t>(v));
+            break;
+        case F::Unsigned16:
+            rawNumber(out, static_cast<std::uint16_t>(v));
+            break;
+        case F::Date:
+            out += packedDateRead(static_cast<std::int32_t>(v));
+            break;
+        case F::Time:
+            out += packedTimeRead(static_cast<std::int32_t>(v));
+            break;
+        case F::ZeroAbove1:
+            rawNumber(out, v > 1 ? 0 : v);
+            break;
+        case F::ZeroAbove3:
+            rawNumber(out, v > 3 ? 0 : v);
+            break;
+        case F::LowByte:
+            rawNumber(out, v & 0xFF);
+            break;
+        case F::ClassMaxHp:
+            rawNumber(out, v + rawInt(row + c.otherOffset, c.otherLength));
+            break;
+        case F::ClassExp:
+            rawNumber(out, v + 100);
+            break;
+        case F::ClassCombat:
+            rawNumber(out, v - 2);
+            break;
+        case F::UserExperience:
+            rawNumber(out, static_cast<std::int64_t>(
+                               static_cast<std::uint32_t>(rawInt(row + c.otherOffset, c.otherLength)) * 1000000000ULL +
+                               static_cast<std::uint32_t>(v)));
+            break;
+        case F::Signed:
+            rawNumber(out, v);
+            break;
+        }
+    }
+    if (t.rowEndsWithTab)
+        out += '\t';
+    out += "\r\n";
+}
+
+std::vector<RawTextColumn> rawTextColumns(ExchangeKind k)
+{
+    const RecordLayout& layout = layoutOf(fileDef(exchangeInfo(k).file).record);
+    auto place = [&](int field, RawTextColumn& c) {
+        const FieldDef& f = layout.fields()[static_cast<std::size_t>(field)];
+        c.offset = f.offset;
+        c.length = f.packing.length;
+    };
+    std::vector<RawTextColumn> cols;
+    if (k == ExchangeKind::Textblocks) {
+        for (const char* name : {"Number", "Part", "LinkTo", "Data"})
+            place(layout.at(name), cols.emplace_back());
+        return cols;
+    }
+    for (const TextColumn& tc : textTable(k).columns) {
+        RawTextColumn& c = cols.emplace_back();
+        c.form = tc.form;
+        if (tc.field >= 0)
+            place(tc.field, c);
+        const char* other = tc.form == TextForm::ClassMaxHp       ? "HP Range"
+                            : tc.form == TextForm::UserExperience ? "Experience (billions)"
+                                                                  : nullptr;
+        if (other) {
+            RawTextColumn o;
+            place(layout.at(other), o);
+            c.otherOffset = o.offset;
+            c.otherLength = o.length;
+        }
+    }
+    return cols;
+}
+
+// One kind's text file by raw reads; returns its size.
+std::size_t rawExportKind(ExchangeKind k, const std::vector<RawTextColumn>& cols, std::size_t rowLength,
+                          const fs::path& target)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(stored(k).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT data FROM data_t", -1, &s, nullptr);
+    std::string out = textHeader(k);
+    std::vector<std::uint8_t> row(rowLength);
+    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::size_t size = 0;
+    auto write = [&] {
+        size += out.size();
+        benchmark::DoNotOptimize(::write(fd, out.data(), out.size()));
+        out.clear();
+    };
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const auto n = std::min(row.size(), static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        std::memcpy(row.data(), sqlite3_column_blob(s, 0), n);
+        std::fill(row.begin() + static_cast<std::ptrdiff_t>(n), row.end(), std::uint8_t{0});
+        rawTextLine(k, cols, row.data(), out);
+        if (out.size() > (1u << 20))
+            write();
+    }
+    write();
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(temp.c_str(), target.c_str());
+    return size;
+}
+
+std::size_t rawExportText()
+{
+    std::size_t size = 0;
+    for (ExchangeKind k : allExchangeKinds())
+        size += rawExportKind(k, rawTextColumns(k), layoutOf(fileDef(exchangeInfo(k).file).record).packedLength(),
+                              rawFolder() / exchangeInfo(k).textFile);
+    const int dir = ::open(rawFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+    return size;
+}
+
 void BM_ExportText_RawSqlite(benchmark::State& state)
 {
     {
         OpenGame g;
         runExport(*g.game, g.prompter, {}, everyKind(ExportFormat::Text));
     }
-    std::vector<std::string> texts;
+    std::size_t exported = 0;
     for (ExchangeKind k : allExchangeKinds())
-        texts.push_back(fileBytes(outFolder() / exchangeInfo(k).textFile));
-    for (auto _ : state) {
-        std::size_t i = 0;
-        for (ExchangeKind k : allExchangeKinds()) {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(stored(k).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-            benchmark::DoNotOptimize(readRows(db));
-            sqlite3_close(db);
-            std::ofstream out(rawFolder() / exchangeInfo(k).textFile, std::ios::binary | std::ios::trunc);
-            out << texts[i++];
-        }
+        exported += fs::file_size(outFolder() / exchangeInfo(k).textFile);
+    if (const std::size_t raw = rawExportText(); raw != exported) {
+        state.SkipWithError(("the raw export wrote " + std::to_string(raw) + " bytes, the export " +
+                             std::to_string(exported))
+                                .c_str());
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawExportText());
 }
 BENCHMARK(BM_ExportText_RawSqlite)->Unit(benchmark::kMillisecond);
 
@@ -184,6 +373,11 @@ BENCHMARK(BM_ImportUpdate)->Unit(benchmark::kMillisecond);
 // by id, one transaction per kind.
 void BM_ImportUpdate_RawSqlite(benchmark::State& state)
 {
+    {
+        // The exchange file as the import reads it, whatever ran before.
+        OpenGame g;
+        runExport(*g.game, g.prompter, {}, everyKind(ExportFormat::Database));
+    }
     for (auto _ : state) {
         sqlite3* x = nullptr;
         sqlite3_open_v2((outFolder() / ExchangeDatabaseName).c_str(), &x, SQLITE_OPEN_READONLY, nullptr);

@@ -646,3 +646,141 @@ INSTANTIATE_TEST_SUITE_P(Keys, BulkOrderTest,
                                                         return k;
                                                     }}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RecordManagerTest, ReadsInAReadScopeSeeOneViewOfTheFile)
+{
+    ASSERT_EQ(create(rm, path("wccscope.dat"), 8, {seg(0, 0, 0x100, keytype::Integer, 0, 4)}), status::Ok);
+    File f(rm, 8);
+    ASSERT_EQ(f.open(path("wccscope.dat")), status::Ok);
+    for (int i = 1; i <= 3; ++i) {
+        f.setI32(0, i);
+        f.setI32(4, 10 * i);
+        ASSERT_EQ(f.call(op::Insert), status::Ok);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "WCCSCOPE.DB").c_str(), &other), SQLITE_OK);
+
+    {
+        ReadScope reads(rm);
+        ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+        // Another program's change cannot land while the scope reads the file.
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM data_t WHERE key_0 = 2", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_BUSY);
+        ASSERT_EQ(f.call(op::GetNext), status::Ok);
+        EXPECT_EQ(f.i32(4), 20);
+    }
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK)
+        << "the scope let the file go";
+    std::int32_t two = 2;
+    EXPECT_EQ(f.call(op::GetEqual, &two, 4), status::KeyNotFound);
+
+    {
+        // A write inside a scope ends the scope's hold on the file first.
+        ReadScope reads(rm);
+        ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+        f.setI32(4, 11);
+        ASSERT_EQ(f.call(op::Update), status::Ok);
+        ASSERT_EQ(f.call(op::GetLast), status::Ok);
+        EXPECT_EQ(f.i32(0), 3);
+    }
+    EXPECT_EQ(
+        sqlite3_exec(other, "UPDATE data_t SET key_0 = key_0 WHERE key_0 = 1", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+}
+
+TEST_F(RecordManagerTest, CurrentRowInABatchIsTheStoredRowAfterEveryMoveAndWrite)
+{
+    ASSERT_EQ(create(rm, path("wcccurrent.dat"), 8, {seg(0, 0, 0x100, keytype::Integer, 0, 4)}), status::Ok);
+    File f(rm, 8);
+    ASSERT_EQ(f.open(path("wcccurrent.dat")), status::Ok);
+    for (int i = 1; i <= 3; ++i) {
+        f.setI32(0, i);
+        f.setI32(4, 10 * i);
+        ASSERT_EQ(f.call(op::Insert), status::Ok);
+    }
+    auto row = [](std::int32_t key, std::int32_t value) {
+        std::vector<std::uint8_t> r(8);
+        std::memcpy(r.data(), &key, 4);
+        std::memcpy(r.data() + 4, &value, 4);
+        return r;
+    };
+    auto current = [&](std::vector<std::uint8_t>& r) {
+        std::string key0;
+        return rm.currentRow(f.pos, r, key0);
+    };
+    std::vector<std::uint8_t> r;
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(1, 10));
+    f.setI32(4, 11);
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(1, 11)) << "the row as written";
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(2, 20)) << "the row moved to, not the one before";
+    ASSERT_EQ(f.call(op::Delete), status::Ok);
+    EXPECT_EQ(current(r), status::NoCurrentRecord);
+    f.setI32(0, 4);
+    f.setI32(4, 40);
+    ASSERT_EQ(f.call(op::Insert), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(4, 40));
+    std::int32_t three = 3;
+    ASSERT_EQ(f.call(op::GetEqual, &three, 4), status::Ok);
+    f.setI32(4, 33);
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    ASSERT_EQ(rm.rollbackBatch(f.pos), status::Ok);
+
+    // Rolled back: the row is read as the file holds it again.
+    ASSERT_EQ(f.call(op::GetEqual, &three, 4), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(3, 30));
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    ASSERT_EQ(current(r), status::Ok);
+    EXPECT_EQ(r, row(3, 30));
+    ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
+}
+
+TEST_F(RecordManagerTest, AnUpdateInABatchKeepsEveryKeyColumnEqualToItsRow)
+{
+    ASSERT_EQ(create(rm, path("wcckeys.dat"), 12,
+                     {seg(0, 0, 0x102, keytype::Integer, 0, 4), seg(1, 0, 0x103, keytype::Integer, 4, 4)}),
+              status::Ok);
+    File f(rm, 12);
+    ASSERT_EQ(f.open(path("wcckeys.dat")), status::Ok);
+    for (int i = 1; i <= 3; ++i) {
+        f.setI32(0, i);
+        f.setI32(4, 100 + i);
+        f.setI32(8, 0);
+        ASSERT_EQ(f.call(op::Insert), status::Ok);
+    }
+    ASSERT_EQ(rm.beginBatch(f.pos), status::Ok);
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    f.setI32(8, 7); // no key changes
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    f.setI32(4, 202); // key 1 changes
+    f.setI32(8, 8);
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    f.setI32(0, 5); // then key 0, on the record just written
+    ASSERT_EQ(f.call(op::Update), status::Ok);
+    EXPECT_EQ(f.call(op::GetNext), status::EndOfFile) << "the position moved with the record";
+    ASSERT_EQ(f.call(op::GetFirst), status::Ok);
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    EXPECT_EQ(f.i32(0), 3);
+    ASSERT_EQ(f.call(op::GetNext), status::Ok);
+    EXPECT_EQ(f.i32(0), 5) << "the order follows the changed key 0";
+    ASSERT_EQ(rm.commitBatch(f.pos), status::Ok);
+
+    EXPECT_EQ(sqlOf(dir.path() / "WCCKEYS.DB",
+                    "SELECT key_0, key_1, hex(substr(data, 9, 4)) FROM data_t ORDER BY id"),
+              (std::vector<std::string>{"1|101|07000000", "5|202|08000000", "3|103|00000000"}));
+    std::int32_t five = 5;
+    ASSERT_EQ(f.call(op::GetEqual, &five, 4), status::Ok);
+    EXPECT_EQ(f.i32(4), 202);
+}

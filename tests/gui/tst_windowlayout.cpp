@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -126,6 +127,14 @@ QStringList layoutFaults(QWidget* window)
                               .arg(needWidth)
                               .arg(needHeight);
         }
+        // A box lower than its text clips the descenders.
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+             qobject_cast<QAbstractSpinBox*>(w)) &&
+            w->height() < w->minimumSizeHint().height())
+            faults << QStringLiteral("%1 squashed (%2 high for %3)")
+                          .arg(nameOf(w))
+                          .arg(w->height())
+                          .arg(w->minimumSizeHint().height());
         // A box the person types into shows whole what it holds.
         if (auto* line = qobject_cast<QLineEdit*>(w);
             line && !line->text().isEmpty() && !line->isReadOnly()) {
@@ -173,6 +182,8 @@ class TstWindowLayout : public QObject {
   private slots:
     void nothingCutCoveredOrOutside_data();
     void nothingCutCoveredOrOutside();
+    void framesSideBySideLineUpTheirRows_data();
+    void framesSideBySideLineUpTheirRows();
     void dataLabelsShowMarkupAsText();
     void dialogTitlesAreNotCut_data();
     void dialogTitlesAreNotCut();
@@ -196,10 +207,11 @@ void TstWindowLayout::nothingCutCoveredOrOutside()
     // GVT_SHOTS names a folder for a picture of every window and page, taken
     // on the whole screen (run under a virtual X server of the size wanted).
     const QString shots = qEnvironmentVariable("GVT_SHOTS");
-    if (shots.isEmpty()) {
-        mw.showNormal();
+    mw.showNormal();
+    if (shots.isEmpty())
         mw.resize(1366, 728);
-    }
+    else // as the program opens: maximized on the screen
+        mw.setGeometry(mw.screen()->availableGeometry());
     QWidget* w = openByName(mw, form);
     if (!w && form.startsWith(QLatin1String("frmHelp")))
         QSKIP("no help windows yet");
@@ -260,11 +272,48 @@ void TstWindowLayout::nothingCutCoveredOrOutside()
         const QString caption = other->text();
         other->click();
         everyPage(QStringLiteral("frame %1: ").arg(caption));
+        // A frame of pages shows each (the Shop's items 1 - 10 and 11 - 20).
+        for (const char* page : {"cmdB", "cmdA"})
+            if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(page)); b && b->isVisible()) {
+                b->click();
+                everyPage(QStringLiteral("frame %1, %2: ").arg(caption, b->text()));
+            }
         other->click();
     }
     faults.removeDuplicates();
-    QEXPECT_FAIL("frmMonster", "message display boxes narrower than their messages", Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TstWindowLayout::framesSideBySideLineUpTheirRows_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("Room editor") << "frmRoom";
+    QTest::newRow("Mass Room Editor") << "frmMassRoomEditor";
+}
+
+void TstWindowLayout::framesSideBySideLineUpTheirRows()
+{
+    QFETCH(QString, form);
+    TestGame t;
+    MainWindow& mw = t.mainWindow();
+    mw.showNormal();
+    mw.resize(1366, 728);
+    QWidget* w = openByName(mw, form);
+    QVERIFY(w);
+    auto* tabs = w->findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(QLatin1Char('&')) == QLatin1String("Items In Room"))
+            tabs->setCurrentIndex(i);
+    flushEvents();
+    // The current items have one row more than the hidden ones; the rows
+    // both have stand level, each at the height of its neighbour.
+    for (int k = 0; k < 15; ++k) {
+        auto* current = w->findChild<QWidget*>(QStringLiteral("txtRoomItems(%1)").arg(k));
+        auto* hidden = w->findChild<QWidget*>(QStringLiteral("txtInvisItems(%1)").arg(k));
+        QVERIFY(current && hidden && current->isVisible() && hidden->isVisible());
+        QCOMPARE(hidden->mapTo(w, QPoint(0, 0)).y(), current->mapTo(w, QPoint(0, 0)).y());
+    }
 }
 
 void TstWindowLayout::dataLabelsShowMarkupAsText()

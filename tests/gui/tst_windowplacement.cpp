@@ -1,12 +1,13 @@
 // Where child windows open and which comes forward when one closes.
-#include "support/windowtest.h"
 #include "core/rooms/mapgrid.h"
 #include "gui/rooms/mapcanvas.h"
 #include "gui/rooms/mapview.h"
 #include "gui/rooms/roomwindows.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/menutable.h"
+#include "gui/shell/twips.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -84,6 +85,7 @@ class TstWindowPlacement : public QObject {
     void everyFrameOpensInsideTheWorkArea();
     void rememberedPlacesOffTheScreenComeBackIn();
     void companionsOpenBesideEachOther();
+    void companionsShrinkToStandApartOnALaptop();
     void aMapClickLeavesTheMapOnTop();
     void titleNamesTheGameFolderAndCallLetters();
     void windowMenuShowsTitlesWithoutPlaceholder();
@@ -165,7 +167,6 @@ void TstWindowPlacement::freshSettingsWindowsKeepTheirTitleBarsFree()
                 titleBand(*frames[i]).intersects(titleBand(*frames[j])))
                 covered << frames[i]->widget()->objectName() + QLatin1Char('/') +
                                frames[j]->widget()->objectName();
-    QEXPECT_FAIL("", "the preview still lands on the Textblock editor's title bar at this size", Abort);
     QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
 }
 
@@ -175,14 +176,24 @@ void TstWindowPlacement::everyFrameOpensInsideTheWorkArea()
     MainWindow& mw = t.mainWindow();
     sizeLikeALaptop(mw);
     const QRect area = mw.mdiArea()->viewport()->rect();
+    // Every window of the menu, then those opened from another: the map and
+    // its legend, the map editor (whose big form is taller than this screen).
+    QList<QStringList> openings;
+    for (const MenuEntry& e : menuTable())
+        if (e.role == MenuRole::Window)
+            openings << QStringList{QStringLiteral("open ") + QString::fromLatin1(e.form)};
+    openings << QStringList{"open frmRoom", "press frmRoom cmdMap", "press frmMap cmdLegend"}
+             << QStringList{"open frmRoom", "press frmRoom cmdMapEditor"};
     QStringList outside;
-    for (const MenuEntry& e : menuTable()) {
-        if (e.role != MenuRole::Window)
-            continue;
-        const QString form = QString::fromLatin1(e.form);
-        if (!mw.openWindow(form))
-            continue;
-        flushDeletes();
+    for (const QStringList& steps : openings) {
+        for (const QString& step : steps) {
+            const QStringList w = step.split(QLatin1Char(' '));
+            if (w[0] == QLatin1String("open"))
+                mw.openWindow(w[1]);
+            else if (mw.window(w[1]))
+                press(mw, w[1], w[2].toLatin1().constData());
+            flushDeletes();
+        }
         for (QMdiSubWindow* frame : mw.mdiArea()->subWindowList())
             if (frame->isVisible() && !area.contains(frame->geometry()))
                 outside << QStringLiteral("%1 %2,%3 %4x%5")
@@ -195,6 +206,7 @@ void TstWindowPlacement::everyFrameOpensInsideTheWorkArea()
         mw.mdiArea()->closeAllSubWindows();
         flushDeletes();
     }
+    outside.removeDuplicates();
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
 }
 
@@ -249,11 +261,48 @@ void TstWindowPlacement::companionsOpenBesideEachOther()
     QMdiSubWindow* room = mw.subWindow(QStringLiteral("frmRoom"));
     QMdiSubWindow* map = mw.subWindow(QStringLiteral("frmMap"));
     QVERIFY(room && map);
-    QEXPECT_FAIL("", "the map opens over the Room editor", Continue);
-    QVERIFY(!room->geometry().intersects(map->geometry()));
+    QVERIFY2(!room->geometry().intersects(map->geometry()),
+             qPrintable(where(room) + QStringLiteral(" / ") + where(map) + QStringLiteral(" / ") +
+                        where(editor) + QStringLiteral(" / ") + where(preview)));
+    // The legend beside the map: the map gives up some of its height (it
+    // scrolls) rather than cover the Room editor or have the legend over it.
+    press(mw, QStringLiteral("frmMap"), "cmdLegend");
+    flushDeletes();
+    QMdiSubWindow* legend = mw.subWindow(QStringLiteral("frmMapLegend"));
+    QVERIFY(legend);
+    QVERIFY2(!legend->geometry().intersects(map->geometry()),
+             qPrintable(where(legend) + QStringLiteral(" / ") + where(map)));
+    QVERIFY2(!room->geometry().intersects(map->geometry()),
+             qPrintable(where(room) + QStringLiteral(" / ") + where(map)));
     const QRect area = mw.mdiArea()->viewport()->rect();
-    for (QMdiSubWindow* f : {editor, preview, room, map})
+    for (QMdiSubWindow* f : {editor, preview, room, map, legend})
         QVERIFY(area.contains(f->geometry()));
+}
+
+void TstWindowPlacement::companionsShrinkToStandApartOnALaptop()
+{
+    TestGame t;
+    MainWindow& mw = t.mainWindow();
+    sizeLikeALaptop(mw);
+    QVERIFY(mw.openWindow(QStringLiteral("frmTextblock")));
+    flushDeletes();
+    QMdiSubWindow* editor = mw.subWindow(QStringLiteral("frmTextblock"));
+    QMdiSubWindow* preview = mw.subWindow(QStringLiteral("frmPreview"));
+    QVERIFY(editor && preview);
+    const QRect area = mw.mdiArea()->viewport()->rect();
+    QVERIFY(area.contains(editor->geometry()));
+    QVERIFY(area.contains(preview->geometry()));
+    QVERIFY(!editor->geometry().intersects(preview->geometry()));
+    // The editor's text box gives up lines so the preview keeps its size.
+    auto stored = [&](const char* k, int dpi) {
+        return twipsToPixels(parseTwips(QString::fromStdString(t.settings().read("Windows", k))), dpi);
+    };
+    QCOMPARE(preview->size(),
+             QSize(stored("PreviewWidth", mw.logicalDpiX()), stored("PreviewHeight", mw.logicalDpiY())));
+    const auto* text =
+        mw.window(QStringLiteral("frmTextblock"))->findChild<QWidget*>(QStringLiteral("txtAnsi"));
+    QVERIFY(text);
+    QVERIFY(text->height() >= 6 * text->fontMetrics().height());
 }
 
 void TstWindowPlacement::aMapClickLeavesTheMapOnTop()

@@ -7,6 +7,7 @@
 #include "core/game/game.h"
 #include "core/game/recordidentity.h"
 #include "core/records/workingrecord.h"
+#include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ void ListSession::display()
     m_shown = true;
     // A copy: lookups made while showing may refill the working records.
     const WorkingRecord shown = record();
+    // The show's look-ups read each file once locked, as one view.
+    ReadScope reads(m_game.recordManager());
     m_view.showRecord(shown);
 }
 
@@ -81,8 +84,11 @@ std::vector<ListEntry> ListSession::readAll()
 {
     std::vector<ListEntry> entries;
     DatFile& f = file();
+    // The whole list from one view of the file, let go before a message.
+    ReadScope reads(m_game.recordManager());
     int st = f.call(m_game.recordManager(), op::GetFirst);
     if (st != status::Ok) {
+        reads.end();
         report(m_kind.fillFirstText, st);
         return entries;
     }
@@ -103,8 +109,10 @@ std::vector<ListEntry> ListSession::readAll()
         entries.push_back(std::move(e));
         st = f.call(m_game.recordManager(), op::GetNext);
         // One message for a failing read, and the entries read so far stay.
-        if (st != status::Ok && st != status::EndOfFile)
+        if (st != status::Ok && st != status::EndOfFile) {
+            reads.end();
             report(m_kind.fillNextText, st);
+        }
     }
     return entries;
 }

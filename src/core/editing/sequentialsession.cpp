@@ -4,6 +4,7 @@
 #include "core/base/prompter.h"
 #include "core/editing/sequentialview.h"
 #include "core/game/game.h"
+#include "core/storage/recordmanager.h"
 #include "core/storage/status.h"
 
 #include <utility>
@@ -48,6 +49,8 @@ void SequentialSession::display()
     m_shownRecord = record();
     // A copy: lookups made while showing may refill the working records.
     const WorkingRecord shown = m_shownRecord;
+    // The show's look-ups read each file once locked, as one view.
+    ReadScope reads(m_game.recordManager());
     m_view.showRecord(shown);
 }
 

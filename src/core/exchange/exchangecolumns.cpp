@@ -5,6 +5,7 @@
 #include "core/records/textblockcodec.h"
 #include "core/records/workingrecord.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -495,7 +496,45 @@ void appendInt(std::string& out, std::int64_t v)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+// A number in its shortest general decimal form, added to `out`.
+void appendDouble(std::string& out, double value)
+{
+    if (std::fabs(value) < 1e15 && value == std::floor(value)) {
+        appendInt(out, static_cast<std::int64_t>(value));
+        return;
+    }
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%.15G", value);
+    out.append(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+}
+
+// A text field's bytes as the record holds them, without a copy.
+std::string_view fieldBytes(const WorkingRecord& rec, int field)
+{
+    const FieldDef& f = rec.layout().fields()[static_cast<std::size_t>(field)];
+    return {reinterpret_cast<const char*>(rec.bytes().data() + f.offset), f.packing.length};
+}
+
+// cleanText's result added to `out` in place: NULs removed, trailing spaces
+// trimmed, then each TAB, CR and LF a space.
+void appendClean(std::string& out, std::string_view field)
+{
+    const std::size_t start = out.size();
+    out.resize(start + field.size());
+    char* const first = out.data() + start;
+    char* end = first;
+    for (char c : field)
+        if (c != '\0')
+            *end++ = c;
+    while (end != first && end[-1] == ' ')
+        --end;
+    for (char* p = first; p != end; ++p)
+        if (*p == '\t' || *p == '\r' || *p == '\n')
+            *p = ' ';
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void appendValue(const WorkingRecord& rec, const TextColumn& c, std::string& out)
@@ -505,10 +544,10 @@ void appendValue(const WorkingRecord& rec, const TextColumn& c, std::string& out
         appendInt(out, rec.integer(c.field));
         return;
     case F::Clean:
-        out += cleanText(rec.text(c.field));
+        appendClean(out, fieldBytes(rec, c.field));
         return;
     case F::Unsigned32:
-        out += formatDouble(u32Read(rec.integer(c.field)));
+        appendDouble(out, u32Read(rec.integer(c.field)));
         return;
     case F::Unsigned16:
         appendInt(out, u16Read(static_cast<std::int16_t>(rec.integer(c.field))));
@@ -536,17 +575,16 @@ void appendValue(const WorkingRecord& rec, const TextColumn& c, std::string& out
         return;
     case F::ClassMaxHp:
         // In 32 bits: a sum beyond the 16-bit range is written as it is.
-        appendInt(out, std::int64_t{rec.integer("Min HP")} + rec.integer("HP Range"));
+        appendInt(out, std::int64_t{rec.integer(c.field)} + rec.integer("HP Range"));
         return;
     case F::ClassExp:
-        appendInt(out, std::int64_t{rec.integer("EXP %")} + 100);
+        appendInt(out, std::int64_t{rec.integer(c.field)} + 100);
         return;
     case F::ClassCombat:
-        appendInt(out, std::int64_t{rec.integer("Combat")} - 2);
+        appendInt(out, std::int64_t{rec.integer(c.field)} - 2);
         return;
     case F::UserExperience:
-        out += formatDouble(u32Read(rec.integer("Experience (billions)")) * 1e9 +
-                            u32Read(rec.integer("Experience (units)")));
+        appendDouble(out, u32Read(rec.integer("Experience (billions)")) * 1e9 + u32Read(rec.integer(c.field)));
         return;
     }
 }
@@ -601,15 +639,7 @@ const TextTable& textTable(ExchangeKind kind)
 std::string cleanText(std::string_view field)
 {
     std::string out;
-    out.reserve(field.size());
-    for (char c : field)
-        if (c != '\0')
-            out.push_back(c);
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    for (char& c : out)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
+    appendClean(out, field);
     return out;
 }
 
@@ -631,14 +661,9 @@ std::string encodeTextblock(std::string_view text, std::size_t width)
 
 std::string formatDouble(double value)
 {
-    if (std::fabs(value) < 1e15 && value == std::floor(value)) {
-        std::string s;
-        appendInt(s, static_cast<std::int64_t>(value));
-        return s;
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    return buf;
+    std::string s;
+    appendDouble(s, value);
+    return s;
 }
 
 void exportRow(ExchangeKind kind, const WorkingRecord& record, std::vector<DbCell>& row)
@@ -737,7 +762,7 @@ void appendTextLine(ExchangeKind kind, const WorkingRecord& record, std::string&
         out += '\t';
         appendInt(out, record.integer("LinkTo"));
         out += "\t[TBLOCK]";
-        out += decodeTextblock(record.text("Data"));
+        appendDecodedTextblock(out, fieldBytes(record, record.layout().at("Data")));
         out += "[/TBLOCK]\r\n";
         return;
     }

@@ -88,7 +88,7 @@ ExchangeDatabaseWriter::ExchangeDatabaseWriter(const std::filesystem::path& path
         throw RuntimeError(xerr::WriteFailed, path.string() + ": " + ec.message());
     m->target = path;
     const int rc = sqlite3_open_v2((folder / m->file.tempPath().filename()).c_str(), &m->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     check(m->db, rc, xerr::WriteFailed, path);
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -167,7 +167,9 @@ ExchangeDatabaseReader::ExchangeDatabaseReader(const std::filesystem::path& path
     if (!std::filesystem::is_regular_file(path, ec))
         throw RuntimeError(xerr::FileNotFound,
                            std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
-    if (sqlite3_open_v2(path.c_str(), &m->db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // The connection is the reader's alone and used from the one thread that
+    // runs the import: SQLite's per-call mutex has nothing to guard.
+    if (sqlite3_open_v2(path.c_str(), &m->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw RuntimeError(xerr::NotADatabase, m->db ? sqlite3_errmsg(m->db) : "out of memory");
     // Another program writing the file is waited for, a while.
     sqlite3_busy_timeout(m->db, 2000);

@@ -2,6 +2,7 @@
 
 #include "core/base/runtimeerror.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -132,21 +133,38 @@ void ReplacementFile::putInPlace()
     m_fd = -1;
     if (::close(fd) != 0)
         fail(rterr::DeviceIo, errno);
-    syncFolder(m_target.parent_path());
 }
 
 void ReplacementFile::commit()
 {
     flush();
     putInPlace();
+    syncFolder(m_target.parent_path());
 }
 
 void ReplacementFile::commitAll(const std::vector<ReplacementFile*>& files)
 {
     for (ReplacementFile* f : files)
         f->flush();
-    for (ReplacementFile* f : files)
-        f->putInPlace();
+    // The renames are made durable together: each folder they touch is
+    // synced once, after the last of them (after a failed one too, for
+    // those made before it).
+    std::vector<std::filesystem::path> folders;
+    for (ReplacementFile* f : files) {
+        std::filesystem::path folder = f->m_target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    try {
+        for (ReplacementFile* f : files)
+            f->putInPlace();
+    } catch (...) {
+        for (const auto& folder : folders)
+            syncFolder(folder);
+        throw;
+    }
+    for (const auto& folder : folders)
+        syncFolder(folder);
 }
 
 void ReplacementFile::discard()

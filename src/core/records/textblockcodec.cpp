@@ -11,18 +11,27 @@ constexpr unsigned Shift = 32;
 constexpr unsigned HighestStored = 255 - Shift;
 } // namespace
 
-std::string decodeTextblock(std::string_view stored)
+void appendDecodedTextblock(std::string& out, std::string_view stored)
 {
-    std::string text;
-    text.reserve(std::min(stored.size(), TextblockDataLength));
-    for (std::size_t i = 0; i < stored.size() && i < TextblockDataLength; ++i) {
+    const std::size_t n = std::min(stored.size(), TextblockDataLength);
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    char* w = out.data() + start;
+    for (std::size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(stored[i]);
         if (b < Shift)
             continue;
         if (b == Shift)
             break;
-        text.push_back(static_cast<char>(b - Shift));
+        *w++ = static_cast<char>(b - Shift);
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+std::string decodeTextblock(std::string_view stored)
+{
+    std::string text;
+    appendDecodedTextblock(text, stored);
     return text;
 }
 

@@ -21,6 +21,8 @@ constexpr std::array<std::uint8_t, 14> TextblockFiller = {0x63, 0x20, 0x63, 0x6C
 // The stored field's text: bytes below 32 are skipped wherever they stand,
 // every other byte b reads as b - 32, and the text ends at the first stored 32.
 std::string decodeTextblock(std::string_view stored);
+// The same added to `out`.
+void appendDecodedTextblock(std::string& out, std::string_view stored);
 
 // The 2000 stored bytes of a text: characters above 223 are dropped, each
 // other one is written as its code + 32, then zero bytes. More than 1999

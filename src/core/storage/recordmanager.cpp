@@ -286,6 +286,14 @@ int RecordManager::call(int operation, PositionBlock& pos, void* data, std::uint
         return f->update(d, dataLength);
     case op::Delete:
         return f->remove();
+    default:
+        break;
+    }
+    // Inside a read scope a read joins the file's scope transaction; if that
+    // cannot start, the read goes on by itself.
+    if (m_readScopes > 0)
+        f->joinReadScope();
+    switch (operation) {
     case op::GetEqual:
         return f->getEqual(d, dataLength, k, keyLength);
     case op::GetNext:
@@ -299,6 +307,15 @@ int RecordManager::call(int operation, PositionBlock& pos, void* data, std::uint
     default:
         return status::InvalidOperation;
     }
+}
+
+void RecordManager::endReadScope()
+{
+    if (m_readScopes == 0 || --m_readScopes > 0)
+        return;
+    for (auto& f : m_files)
+        if (f)
+            f->leaveReadScope();
 }
 
 int RecordManager::beginBatch(PositionBlock& pos)

@@ -62,6 +62,13 @@ class RecordManager {
     int beginSnapshot(PositionBlock& pos);
     int endSnapshot(PositionBlock& pos);
 
+    // Reads between begin and end (nested pairs count as one) share one read
+    // transaction per file they touch: one lock and one view of each file
+    // instead of one per call. A write on a file ends its share first. Keep
+    // a scope short: another program cannot write a file while it lasts.
+    void beginReadScope() { ++m_readScopes; }
+    void endReadScope();
+
     int fileInfo(const PositionBlock& pos, FileInfo& info);
     // The same without counting the records (recordCount stays 0).
     int fileLayout(const PositionBlock& pos, FileInfo& info);
@@ -99,7 +106,28 @@ class RecordManager {
     std::vector<std::uint32_t> m_serials;
     std::uint32_t m_nextSerial = 1;
     int m_busyTimeoutMs = 500;
+    int m_readScopes = 0;
     std::string m_openProblem;
+};
+
+// A read scope for as long as the object lives.
+class ReadScope {
+  public:
+    explicit ReadScope(RecordManager& rm) : m_rm(rm) { m_rm.beginReadScope(); }
+    ~ReadScope() { end(); }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+    // Ends the scope early (before a message waits for the person).
+    void end()
+    {
+        if (m_open)
+            m_rm.endReadScope();
+        m_open = false;
+    }
+
+  private:
+    RecordManager& m_rm;
+    bool m_open = true;
 };
 
 } // namespace gvt

@@ -15,14 +15,21 @@
 
 namespace gvt {
 
+namespace {
+// SQLite's page cache per file, in KiB: its default between runs, more for
+// a run's transaction.
+constexpr const char* ReadCacheSize = "PRAGMA cache_size = -2000";
+constexpr const char* BatchCacheSize = "PRAGMA cache_size = -65536";
+} // namespace
+
 using namespace sqlite;
 
 SqliteRecordFile::~SqliteRecordFile()
 {
-    if (m_inBatch || m_inSnapshot)
+    if (m_inBatch || m_inSnapshot || m_inReadScope)
         execute("ROLLBACK");
     for (sqlite3_stmt* s :
-         {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_delete, m_dataVersionStmt})
+         {m_selectById, m_selectEqual, m_selectRange, m_insert, m_update, m_updateData, m_delete, m_dataVersionStmt})
         sqlite3_finalize(s);
     for (sqlite3_stmt* s : m_maxKey)
         sqlite3_finalize(s);
@@ -156,7 +163,8 @@ int SqliteRecordFile::prepareStatements()
 
 int SqliteRecordFile::prepareWrites()
 {
-    // Prepared at the first write: most files of an editing session are only read.
+    // Prepared at the first write: most files of an editing session are only
+    // read.
     if (m_insert)
         return status::Ok;
     std::string cols, params, sets;
@@ -174,17 +182,19 @@ int SqliteRecordFile::prepareWrites()
     std::vector<sqlite3_stmt*> maxKey(m_keys.size(), nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* updateData = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool ok =
         prepare("INSERT INTO data_t(data" + cols + ") VALUES(?" + params + ")", &insert) == SQLITE_OK &&
         prepare("UPDATE data_t SET data = ?" + sets + " WHERE id = ?" + sameLength, &update) == SQLITE_OK &&
+        prepare("UPDATE data_t SET data = ? WHERE id = ?" + sameLength, &updateData) == SQLITE_OK &&
         prepare("DELETE FROM data_t WHERE id = ?", &remove) == SQLITE_OK;
     for (std::size_t i = 0; ok && i < m_keys.size(); ++i)
         if (m_keys[i].autoincrement())
             ok = prepare("SELECT MAX(key_" + std::to_string(m_keys[i].number()) + ") FROM data_t",
                          &maxKey[i]) == SQLITE_OK;
     if (!ok) {
-        for (sqlite3_stmt* st : {insert, update, remove})
+        for (sqlite3_stmt* st : {insert, update, updateData, remove})
             sqlite3_finalize(st);
         for (sqlite3_stmt* st : maxKey)
             sqlite3_finalize(st);
@@ -192,6 +202,7 @@ int SqliteRecordFile::prepareWrites()
     }
     m_insert = insert;
     m_update = update;
+    m_updateData = updateData;
     m_delete = remove;
     m_maxKey = std::move(maxKey);
     return status::Ok;
@@ -319,6 +330,8 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
             found = true;
             foundId = sqlite3_column_int64(s, 0);
             delivered = deliver(p, n, data, dataLength, key, keyLength);
+            if (delivered == status::Ok && m_inBatch)
+                rec.assign(p, p + n);
             break;
         }
         rc = SQLITE_OK;
@@ -332,11 +345,13 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     m_hasPosition = m_hasCurrent = true;
     m_posKey = target;
     m_posId = foundId;
+    keepCurrentRow(std::move(rec));
     return status::Ok;
 }
 
 int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std::uint8_t* key, int keyLength)
 {
+    leaveReadScope();
     if (key && keyTooShort(keyLength))
         return status::KeyBufferTooShort;
     if (int st = prepareWrites(); st != status::Ok)
@@ -388,21 +403,26 @@ int SqliteRecordFile::insert(std::uint8_t* data, std::uint32_t& dataLength, std:
     m_hasPosition = m_hasCurrent = true;
     m_posKey = sortKey;
     m_posId = id;
+    keepCurrentRow(std::move(rec));
     return status::Ok;
 }
 
 int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
 {
+    leaveReadScope();
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
     if (int st = prepareWrites(); st != status::Ok)
         return st;
     std::vector<std::uint8_t> rec = recordFrom(data, dataLength);
-    sqlite3_stmt* s = m_update;
+    // A long run's update that leaves every key as it is writes the row's
+    // bytes alone: its index entries are not rewritten.
+    const bool keysKept = keysAsKept(rec);
+    sqlite3_stmt* s = keysKept ? m_updateData : m_update;
     sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-    int rc = bindKeys(s, 2, rec.data());
+    int rc = keysKept ? SQLITE_OK : bindKeys(s, 2, rec.data());
     if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int64(s, static_cast<int>(m_keys.size()) + 2, m_posId);
+        rc = sqlite3_bind_int64(s, keysKept ? 2 : static_cast<int>(m_keys.size()) + 2, m_posId);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -412,7 +432,7 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
     m_ahead.clear();
     if (sqlite3_changes(m_db) == 0)
         return rowExists(m_posId) ? status::IoError : status::NoCurrentRecord;
-    if (!m_keys.empty()) {
+    if (!m_keys.empty() && !keysKept) {
         std::string sortKey = m_keys.front().sortKeyFromRaw(m_keys.front().rawKey(rec.data()), acs());
         if (sortKey != m_posKey) {
             orderErase(m_posKey, m_posId);
@@ -420,6 +440,7 @@ int SqliteRecordFile::update(const std::uint8_t* data, std::uint32_t dataLength)
             m_posKey = std::move(sortKey);
         }
     }
+    keepCurrentRow(std::move(rec));
     return status::Ok;
 }
 
@@ -434,6 +455,7 @@ bool SqliteRecordFile::rowExists(std::int64_t id)
 
 int SqliteRecordFile::remove()
 {
+    leaveReadScope();
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
     if (int st = prepareWrites(); st != status::Ok)
@@ -450,7 +472,30 @@ int SqliteRecordFile::remove()
     orderErase(m_posKey, m_posId);
     // Next and previous move on from where the record stood.
     m_hasCurrent = false;
+    m_batchRowKept = false;
     return status::Ok;
+}
+
+void SqliteRecordFile::keepCurrentRow(std::vector<std::uint8_t> row)
+{
+    m_batchRowKept = m_inBatch;
+    if (!m_inBatch)
+        return;
+    m_batchRow = std::move(row);
+    m_batchRowId = m_posId;
+}
+
+bool SqliteRecordFile::keysAsKept(const std::vector<std::uint8_t>& rec) const
+{
+    if (!m_inBatch || !m_batchRowKept || m_batchRowId != m_posId || m_batchRow.size() != rec.size())
+        return false;
+    for (const KeyDefinition& k : m_keys)
+        for (const KeySegment& seg : k.segments()) {
+            const auto off = static_cast<std::size_t>(seg.offset), len = static_cast<std::size_t>(seg.length);
+            if (seg.offset < 0 || seg.length < 0 || off + len > rec.size() || std::memcmp(m_batchRow.data() + off, rec.data() + off, len) != 0)
+                return false;
+        }
+    return true;
 }
 
 int SqliteRecordFile::beginBatch()
@@ -459,6 +504,7 @@ int SqliteRecordFile::beginBatch()
         return status::Ok;
     if (m_inSnapshot)
         return status::InvalidOperation;
+    leaveReadScope();
     int rc = execute("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return statusOf(rc);
@@ -470,6 +516,10 @@ int SqliteRecordFile::beginBatch()
         return st;
     }
     m_inBatch = true;
+    m_batchRowKept = false;
+    // A run's changed pages stay in memory up to its commit instead of
+    // being spilled to the file (and the journal synced) half-way.
+    execute(BatchCacheSize);
     return status::Ok;
 }
 
@@ -484,6 +534,8 @@ int SqliteRecordFile::commitBatch()
         return st;
     }
     m_inBatch = false;
+    m_batchRowKept = false;
+    execute(ReadCacheSize);
     // A run that deleted many rows drops their places from the order once.
     if (m_orderBuilt)
         m_order.compact();
@@ -496,6 +548,8 @@ int SqliteRecordFile::rollbackBatch()
         return status::Ok;
     int rc = execute("ROLLBACK");
     m_inBatch = false;
+    m_batchRowKept = false;
+    execute(ReadCacheSize);
     // The in-memory order may hold rows that were rolled back.
     forgetOrder();
     m_hasCurrent = false;
@@ -510,6 +564,7 @@ int SqliteRecordFile::beginSnapshot()
         ++m_snapshotDepth;
         return status::Ok;
     }
+    leaveReadScope();
     int rc = execute("BEGIN");
     if (rc != SQLITE_OK)
         return statusOf(rc);
@@ -536,6 +591,31 @@ int SqliteRecordFile::endSnapshot()
     m_ahead.clear();
     const int rc = execute("COMMIT");
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
+int SqliteRecordFile::joinReadScope()
+{
+    if (m_inReadScope || m_inBatch || m_inSnapshot)
+        return status::Ok;
+    if (sqlite3_get_autocommit(m_db) == 0)
+        return status::Ok;
+    const int rc = execute("BEGIN");
+    if (rc != SQLITE_OK)
+        return statusOf(rc);
+    m_inReadScope = true;
+    const int st = forgetOrderIfChanged();
+    if (st != status::Ok)
+        leaveReadScope();
+    return st;
+}
+
+void SqliteRecordFile::leaveReadScope()
+{
+    if (!m_inReadScope)
+        return;
+    m_inReadScope = false;
+    if (execute("COMMIT") != SQLITE_OK)
+        execute("ROLLBACK");
 }
 
 int SqliteRecordFile::info(FileInfo& out, bool countRecords)

@@ -23,10 +23,12 @@ class SqliteRecordFile {
     SqliteRecordFile& operator=(const SqliteRecordFile&) = delete;
 
     // Opens the database file (already resolved to its storage path).
-    // `problem` receives what is wrong with a file the open refuses for its content.
+    // `problem` receives what is wrong with a file the open refuses for its
+    // content.
     static int open(const std::string& dbPath, int busyTimeoutMs, std::unique_ptr<SqliteRecordFile>& out,
                     std::string* problem = nullptr);
-    // Writes a new database at dbPath (replacing any) from its record length and key segments.
+    // Writes a new database at dbPath (replacing any) from its record length and
+    // key segments.
     static int create(const std::string& dbPath, int recordLength, int pageLength, bool variableLength,
                       const std::vector<KeySegment>& segments);
     // Gives a database that holds no records yet pages of `bytes` (a power
@@ -51,6 +53,11 @@ class SqliteRecordFile {
     // transaction, so another program's writes land before or after it.
     int beginSnapshot();
     int endSnapshot();
+
+    // A read scope's transaction: opened at the scope's first read of the
+    // file, closed at the scope's end or before a write.
+    int joinReadScope();
+    void leaveReadScope();
 
     int info(FileInfo& out, bool countRecords);
     // The stored row of the current record and its key 0 bytes.
@@ -106,6 +113,7 @@ class SqliteRecordFile {
     sqlite3_stmt* m_selectRange = nullptr;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_updateData = nullptr; // the row's bytes alone, its keys as they are
     sqlite3_stmt* m_delete = nullptr;
     std::vector<sqlite3_stmt*> m_maxKey; // per key; null unless autoincrement
 
@@ -125,6 +133,19 @@ class SqliteRecordFile {
     bool m_inBatch = false;
     bool m_inSnapshot = false;
     int m_snapshotDepth = 0;
+    bool m_inReadScope = false;
+
+    // The stored bytes of the current record as a batch last read or wrote
+    // them. Nothing else writes the file while the batch lasts, so the rows
+    // before and after each write of a long run are known without reading
+    // them again.
+    void keepCurrentRow(std::vector<std::uint8_t> row);
+    // True when the current record is known as stored and `rec` holds the
+    // same bytes in every key segment: its key columns stand as they are.
+    bool keysAsKept(const std::vector<std::uint8_t>& rec) const;
+    std::vector<std::uint8_t> m_batchRow;
+    std::int64_t m_batchRowId = 0;
+    bool m_batchRowKept = false;
 
     // Rows read ahead of a scan in one read transaction. They serve the
     // following fetches for a moment only, so an editor that waits between

@@ -55,7 +55,7 @@ int SqliteRecordFile::currentOrder()
     // scan's read-ahead is fresh its order stands with it, so a scan asks
     // once per run of rows rather than on every fetch. Nothing else can
     // write during our own transaction.
-    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !readAheadFresh())
+    if (m_orderBuilt && !m_inBatch && !m_inSnapshot && !m_inReadScope && !readAheadFresh())
         if (int st = forgetOrderIfChanged(); st != status::Ok)
             return st;
     return buildOrder();
@@ -190,7 +190,9 @@ int SqliteRecordFile::current(std::vector<std::uint8_t>& row, std::string& key0)
 {
     if (!m_hasCurrent)
         return status::NoCurrentRecord;
-    if (int st = readRow(m_posId, row); st != status::Ok)
+    if (m_inBatch && m_batchRowKept && m_batchRowId == m_posId)
+        row = m_batchRow;
+    else if (int st = readRow(m_posId, row); st != status::Ok)
         return st;
     key0.clear();
     if (!m_keys.empty()) {
@@ -283,6 +285,10 @@ int SqliteRecordFile::fetchAt(std::size_t index, int direction, std::uint8_t* da
     m_hasPosition = m_hasCurrent = true;
     m_posKey = m_order.key(index);
     m_posId = id;
+    if (m_inBatch)
+        keepCurrentRow(row == &single ? std::move(single) : *row);
+    else
+        m_batchRowKept = false;
     return status::Ok;
 }
 

@@ -16,10 +16,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace gvt {
@@ -272,6 +274,20 @@ MapEditorWindow::MapEditorWindow(Game& game, MainWindow& main, QWidget* parent)
     m_next->setText(QString::fromStdString(s.read("Options", "MapEditorNextNewRoom")));
     if (s.read("Windows", "MapEditorSmall") == "1")
         m_small->setChecked(true);
+    for (QRadioButton* form : {m_small, m_big})
+        connect(form, &QRadioButton::clicked, this, [this] { m_smallToFit = false; });
+}
+
+bool MapEditorWindow::bigFormFits() const
+{
+    const QWidget* area = m_main.mdiArea()->viewport();
+    if (!m_main.isVisible() || area->height() < 100)
+        return true; // no work area yet to measure against
+    const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QWidget* shown = parentWidget() ? parentWidget() : this;
+    return shown == this ? sizeHint().height() + title + 2 * frame <= area->height()
+                         : shown->height() <= area->height();
 }
 
 MapEditorWindow::~MapEditorWindow() = default;
@@ -478,6 +494,12 @@ void MapEditorWindow::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
+    if (m_big->isChecked() && !bigFormFits()) {
+        // Cut off at the bottom, the big form would hide the mini map's
+        // lower row: the small form it is, until the person picks one.
+        m_small->setChecked(true);
+        m_smallToFit = true;
+    }
     m_keypadButton->setFocus();
     setKeypad(true);
 }
@@ -502,7 +524,8 @@ void MapEditorWindow::closeEvent(QCloseEvent* event)
     for (const auto& [which, names] : kSwitches)
         s.write("Options", mapSwitchSetting(which), m_editing->switches.on(which) ? "1" : "0");
     s.write("Options", "MapEditorNextNewRoom", m_next->text().toStdString());
-    s.write("Windows", "MapEditorSmall", m_small->isChecked() ? "1" : "0");
+    if (!m_smallToFit)
+        s.write("Windows", "MapEditorSmall", m_small->isChecked() ? "1" : "0");
     event->accept();
 }
 

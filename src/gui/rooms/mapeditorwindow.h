@@ -52,6 +52,7 @@ class MapEditorWindow : public QWidget, public MapEditorPanel, public MapEditorS
     RoomEditorHost* host() const;
     void setKeypad(bool on);
     void setSmallForm(bool small);
+    bool bigFormFits() const;
     void showSwitches();
     void takeNextNew();
     void showNextNew();
@@ -64,6 +65,9 @@ class MapEditorWindow : public QWidget, public MapEditorPanel, public MapEditorS
     bool m_keypad = true;
     bool m_placed = false;
     bool m_closed = false;
+    // The small form was taken because the big one does not fit the work
+    // area, not by the person: the stored choice stays as it was.
+    bool m_smallToFit = false;
     std::array<QCheckBox*, MapSwitchCount> m_switches{};
     QLineEdit* m_next;
     QLineEdit* m_gotoMap;

@@ -6,6 +6,7 @@
 #include "gui/rooms/roomwindows.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/windowplacer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace gvt {
@@ -31,6 +33,18 @@ QPushButton* stripButton(const char* name, const QString& caption, QWidget* pare
     b->setAutoDefault(false);
     return b;
 }
+
+// The map scrolls where the work area is smaller than it, and asks for
+// all of it.
+class MapScroll : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->size() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+};
 
 QCheckBox* stripCheck(const char* name, const QString& caption, QWidget* parent)
 {
@@ -75,8 +89,13 @@ MapView::MapView(Game& game, MainWindow& main, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(strip);
-    column->addWidget(m_canvas, 0, Qt::AlignLeft | Qt::AlignTop);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* scroll = new MapScroll(this);
+    scroll->setObjectName(QStringLiteral("mapScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setBackgroundRole(QPalette::Window);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(m_canvas);
+    column->addWidget(scroll, 1);
 
     m_small->setChecked(readFlag(game, "MapSmallMap"));
     m_noColors->setChecked(readFlag(game, "MapNoColors"));
@@ -109,7 +128,6 @@ void MapView::buildMap()
     // shown meanwhile (hiding and showing it again costs more than a build
     // of a full map); the main window is off so that no click starts
     // another build in the middle of this one.
-    QWidget* frame = parentWidget();
     m_main.setEnabled(false);
     m_hidden = false;
     m_hide->setText(tr("Hide &Unused Blocks"));
@@ -131,9 +149,19 @@ void MapView::buildMap()
     m_startCell = m_grid.startCell();
     m_main.setEnabled(true);
     m_canvas->showGrid(m_grid);
+    fitFrame();
+}
+
+void MapView::fitFrame()
+{
+    // As large as the map (the small map is smaller), as far as the work
+    // area allows; the rest scrolls.
+    updateGeometry();
     adjustSize();
-    if (frame)
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->adjustSize();
+        placement::keepInside(*m_main.mdiArea(), *frame);
+    }
 }
 
 void MapView::showEvent(QShowEvent* event)
@@ -143,8 +171,7 @@ void MapView::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     // Where it opens is the main window's choice (beside the Room editor).
-    if (QWidget* frame = parentWidget())
-        frame->adjustSize();
+    fitFrame();
     m_follow->setFocus();
 }
 

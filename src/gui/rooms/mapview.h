@@ -40,6 +40,7 @@ class MapView : public QWidget {
     RoomEditorHost* roomHost() const;
     void toggleHidden();
     void showRoomAndPanels(int map, int room, bool focusRoomEditor);
+    void fitFrame();
 
     Game& m_game;
     MainWindow& m_main;

@@ -59,15 +59,28 @@ int titleBarHeight(const QMdiSubWindow& frame)
     return std::max({metric, inside, 1});
 }
 
-bool isResizable(const QMdiSubWindow& frame)
+// Whether the window's contents can be given another size (by the program:
+// a fixed border only keeps the person from dragging it).
+bool canBeSized(const QMdiSubWindow& frame)
 {
     const QWidget* w = frame.widget();
-    if (frame.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint))
-        return false;
-    if (w && (w->minimumSize() == w->maximumSize() ||
-              (w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize)))
-        return false;
-    return true;
+    return !w || (w->minimumSize() != w->maximumSize() &&
+                  (!w->layout() || w->layout()->sizeConstraint() != QLayout::SetFixedSize));
+}
+
+bool isResizable(const QMdiSubWindow& frame)
+{
+    return !frame.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) && canBeSized(frame);
+}
+
+Sizing sizing(const QMdiSubWindow& frame, const QRect& at)
+{
+    return {at, frame.minimumSizeHint().expandedTo(frame.minimumSize()), canBeSized(frame)};
+}
+
+Sizing sizing(const QMdiSubWindow& frame)
+{
+    return sizing(frame, frame.geometry());
 }
 
 // The other windows that show, but those in `skip`.
@@ -141,8 +154,8 @@ QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others
             continue;
         const QRect common = r.intersected(anchor);
         qint64 covered = qint64(common.width()) * common.height();
-        // A title bar over another's is worse than any cover.
-        if (titleBarsMeet(r, others, title))
+        // A title bar over another's, or the window's own, is worse than any cover.
+        if (titleBarsMeet(r, others, title) || titleBand(anchor, title).intersects(r))
             covered += qint64(area.width()) * area.height();
         if (least < 0 || covered < least) {
             least = covered;
@@ -150,6 +163,105 @@ QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others
         }
     }
     return best;
+}
+
+namespace {
+
+QRect transposed(const QRect& r)
+{
+    return {r.y(), r.x(), r.height(), r.width()};
+}
+
+Sizing transposed(const Sizing& s)
+{
+    return {transposed(s.frame), s.minimum.transposed(), s.resizable};
+}
+
+// The companion right of the window, both shrunk as far as needed.
+std::optional<Shared> sideBySide(Sizing a, Sizing c, const QRect& area)
+{
+    for (Sizing* s : {&a, &c}) {
+        if (s->frame.height() <= area.height())
+            continue;
+        if (!s->resizable || s->minimum.height() > area.height())
+            return std::nullopt;
+        s->frame.setHeight(area.height());
+    }
+    int excess = a.frame.width() + c.frame.width() - area.width();
+    for (Sizing* s : {&a, &c}) {
+        if (excess <= 0 || !s->resizable)
+            continue;
+        const int by = std::min(excess, std::max(0, s->frame.width() - s->minimum.width()));
+        s->frame.setWidth(s->frame.width() - by);
+        excess -= by;
+    }
+    if (excess > 0)
+        return std::nullopt;
+    QRect left = a.frame;
+    left.moveLeft(std::clamp(left.left(), area.left(), area.right() + 1 - left.width() - c.frame.width()));
+    left = fitInside(left, area, left.size(), false);
+    const QRect right =
+        fitInside(QRect(QPoint(left.right() + 1, left.top()), c.frame.size()), area, c.frame.size(), false);
+    return Shared{left, right};
+}
+
+qint64 pixels(const QRect& r)
+{
+    return qint64(r.width()) * r.height();
+}
+
+// The pair moved, as near its place as can be, to where neither title bar
+// meets another's and neither covers more of another window than the window
+// alone did where it stood (`was`).
+std::optional<Shared> freePlace(const Shared& pair, const QRect& was, const QList<QRect>& others,
+                                const QRect& area, int title)
+{
+    auto freeAt = [&](QPoint by) {
+        const QRect a = pair.anchor.translated(by), c = pair.companion.translated(by);
+        return !titleBarsMeet(a, others, title) && !titleBarsMeet(c, others, title) &&
+               std::all_of(others.begin(), others.end(), [&](const QRect& o) {
+                   return pixels(a.intersected(o)) + pixels(c.intersected(o)) <= pixels(was.intersected(o));
+               });
+    };
+    const QRect both = pair.anchor.united(pair.companion);
+    std::optional<QPoint> best;
+    auto distance = [](QPoint p) { return qint64(p.x()) * p.x() + qint64(p.y()) * p.y(); };
+    const int step = std::max(title, 1);
+    for (int y = area.top(); y + both.height() <= area.bottom() + 1; y += step)
+        for (int x = area.left(); x + both.width() <= area.right() + 1; x += step) {
+            const QPoint by(x - both.left(), y - both.top());
+            if ((!best || distance(by) < distance(*best)) && freeAt(by))
+                best = by;
+        }
+    if (freeAt({0, 0}))
+        best = QPoint(0, 0);
+    if (!best)
+        return std::nullopt;
+    return Shared{pair.anchor.translated(*best), pair.companion.translated(*best)};
+}
+
+} // namespace
+
+std::optional<Shared> shareArea(const Sizing& anchor, const Sizing& companion, const QList<QRect>& others,
+                                const QRect& area, int title)
+{
+    std::optional<Shared> across = sideBySide(anchor, companion, area);
+    if (across)
+        across = freePlace(*across, anchor.frame, others, area, title);
+    std::optional<Shared> down = sideBySide(transposed(anchor), transposed(companion), transposed(area));
+    if (down)
+        down = freePlace(Shared{transposed(down->anchor), transposed(down->companion)}, anchor.frame, others,
+                         area, title);
+    if (!across || !down)
+        return across ? across : down;
+    // The companion whole first, then the least lost.
+    auto whole = [&](const Shared& s) { return s.companion.size() == companion.frame.size(); };
+    if (whole(*across) != whole(*down))
+        return whole(*across) ? across : down;
+    auto lost = [&](const Shared& s) {
+        return pixels(anchor.frame) - pixels(s.anchor) + pixels(companion.frame) - pixels(s.companion);
+    };
+    return lost(*down) < lost(*across) ? down : across;
 }
 
 void keepInside(QMdiArea& mdi, QMdiSubWindow& frame)
@@ -176,10 +288,23 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
     const int title = titleBarHeight(frame);
     QRect g = fitInside(frame.geometry(), area, frame.minimumSizeHint(), isResizable(frame));
 
-    // A companion goes beside its window when it would cover it.
+    // A companion goes beside its window when it would cover it or has no
+    // place of its own (a cascade would put it over its window).
+    const bool isCompanion = isShown(anchor) && anchor != &frame;
+    auto besideAnchor = [&]() -> QRect {
+        const QList<QRect> others = shownFrames(mdi, {&frame, anchor});
+        QRect spot = beside(g, anchor->geometry(), others, area, title);
+        if (spot.isNull() || spot.intersects(anchor->geometry())) {
+            if (const auto shared = shareArea(sizing(*anchor), sizing(frame, g), others, area, title)) {
+                anchor->setGeometry(shared->anchor);
+                spot = shared->companion;
+            }
+        }
+        return spot;
+    };
     QRect nextTo;
-    if (isShown(anchor) && anchor != &frame && g.intersects(anchor->geometry()))
-        nextTo = beside(g, anchor->geometry(), shownFrames(mdi, {&frame, anchor}), area, title);
+    if (isCompanion && (!hasPlace || g.intersects(anchor->geometry())))
+        nextTo = besideAnchor();
     if (!nextTo.isNull()) {
         g = nextTo;
     } else {
@@ -191,6 +316,10 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
             if (isShown(last) && last != &frame && !others.isEmpty())
                 from = last->pos() + QPoint(title, title);
             g.moveTopLeft(cascade(g, others, area, from, title, title));
+            // Cascading from its window may put a companion over it.
+            if (isCompanion && g.intersects(anchor->geometry()))
+                if (const QRect spot = besideAnchor(); !spot.isNull())
+                    g = spot;
         }
     }
     frame.setGeometry(g);
@@ -199,8 +328,15 @@ void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdi
     for (QMdiSubWindow* companion : companions) {
         if (!isShown(companion) || !companion->geometry().intersects(g))
             continue;
-        const QRect spot =
-            beside(companion->geometry(), g, shownFrames(mdi, {&frame, companion}), area, title);
+        QRect spot = beside(companion->geometry(), g, shownFrames(mdi, {&frame, companion}), area, title);
+        if (spot.isNull() || spot.intersects(g)) {
+            if (const auto shared = shareArea(sizing(frame, g), sizing(*companion),
+                                              shownFrames(mdi, {&frame, companion}), area, title)) {
+                g = shared->anchor;
+                frame.setGeometry(g);
+                spot = shared->companion;
+            }
+        }
         if (!spot.isNull())
             companion->setGeometry(spot);
     }

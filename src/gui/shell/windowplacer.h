@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -40,12 +42,33 @@ QPoint cascade(const QRect& frame, const QList<QRect>& others, const QRect& area
 QRect beside(const QRect& frame, const QRect& anchor, const QList<QRect>& others, const QRect& area,
              int title);
 
+// A window and its companion laid out side by side or one above the other
+// inside `area` when neither fits beside the other at its size: the window
+// shrunk first, then the companion, neither below its minimum nor beyond
+// what `resizable` allows, and the pair where neither title bar (`title`
+// high) meets one of `others` and neither covers more of any of them than the
+// window did. The companion keeps its whole size where it can. Empty when
+// there is no such place.
+struct Shared {
+    QRect anchor;
+    QRect companion;
+};
+struct Sizing {
+    QRect frame;
+    QSize minimum;
+    bool resizable = true;
+};
+std::optional<Shared> shareArea(const Sizing& anchor, const Sizing& companion, const QList<QRect>& others,
+                                const QRect& area, int title);
+
 // Places a window just opened (at its stored place and size, or at the
 // size it needs): inside the work area of `mdi`; beside `anchor` when it is
 // a companion that would cover it; else, when it has no place of its own
 // (`hasPlace` false) or its title bar would lie over another's, cascading
-// from `last`. Companions of it already open that it covers move beside
-// it. A window that cannot grow loses its maximize button.
+// from `last`. A companion with no place of its own opens beside its window
+// too. Companions of it already open that it covers move beside it. Where
+// the two cannot stand apart at their sizes, they shrink to (`shareArea`).
+// A window that cannot grow loses its maximize button.
 void placeFrame(QMdiArea& mdi, QMdiSubWindow& frame, QMdiSubWindow* anchor, QMdiSubWindow* last,
                 bool hasPlace, const QList<QMdiSubWindow*>& companions);
 

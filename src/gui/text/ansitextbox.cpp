@@ -114,6 +114,12 @@ std::string storedAnsiText(const QString& shown)
     return out;
 }
 
+QSize AnsiTextBox::sizeHint() const
+{
+    const QSize hint = QPlainTextEdit::sizeHint();
+    return m_preferredHeight > 0 ? QSize(hint.width(), m_preferredHeight) : hint;
+}
+
 AnsiTextBox::AnsiTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);

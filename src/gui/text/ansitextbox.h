@@ -30,6 +30,9 @@ class AnsiTextBox : public QPlainTextEdit {
     // replaced), leaving the caret after them and the focus in the box.
     void insertAtCaret(std::string_view bytes);
     void setByteLimit(int limit) { m_limit = limit; }
+    // The height the box asks for; it may be given less, down to its minimum.
+    void setPreferredHeight(int height) { m_preferredHeight = height; }
+    QSize sizeHint() const override;
 
   signals:
     // The person changed the text (not the program).
@@ -49,6 +52,7 @@ class AnsiTextBox : public QPlainTextEdit {
     bool fits(const QString& text, bool replacing, bool pasted);
 
     int m_limit = 1999;
+    int m_preferredHeight = 0;
     bool m_setting = false;
 };
 

@@ -4,6 +4,7 @@
 #include "core/editing/textblockrecord.h"
 #include "core/game/game.h"
 #include "core/game/recordchange.h"
+#include "core/game/recordidentity.h"
 #include "core/game/writepath.h"
 #include "core/records/textblockcodec.h"
 #include "gui/editors/editorframe.h"
@@ -83,7 +84,10 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
     m_text->setFont(mono);
     const QFontMetrics fm(mono);
     m_text->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('M')) * 82 + 30);
-    m_text->setFixedHeight(fm.height() * 18 + 12);
+    // Eighteen lines when there is room; a small screen takes lines away
+    // rather than cover the preview.
+    m_text->setPreferredHeight(fm.height() * 18 + 12);
+    m_text->setMinimumHeight(fm.height() * 6 + 12);
     connect(m_text, &AnsiTextBox::edited, this, [this] { setRecordModified(true); });
     connect(m_text, &AnsiTextBox::overLimit, this, [this](int length, bool pasted) {
         this->game().prompter().message("A textblock holds at most " + std::to_string(TextblockTextLimit) +
@@ -92,8 +96,7 @@ TextblockEditor::TextblockEditor(Game& game, PreviewLink preview, QWidget* paren
                                       (pasted ? "pasted." : "inserted."),
                                   MessageIcon::Warning);
     });
-    layout->addWidget(m_text);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_text, 1);
 }
 
 TextblockEditor::~TextblockEditor() = default;
@@ -261,7 +264,8 @@ void TextblockEditor::copyToRecord(WorkingRecord& record)
 {
     const std::string link = storedBytes(m_link->text());
     const std::string text = m_text->storedText();
-    storeTextblockEdits(record, m_link->text() != m_shownLink ? std::optional<std::string_view>(link) : std::nullopt,
+    storeTextblockEdits(record,
+                        m_link->text() != m_shownLink ? std::optional<std::string_view>(link) : std::nullopt,
                         text != m_shownText ? std::optional<std::string_view>(text) : std::nullopt);
 }
 

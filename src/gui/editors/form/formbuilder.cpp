@@ -365,6 +365,8 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
                 row->addStretch(1);
             }
             fr.grid->addLayout(row, fr.row, controlColumn, 1, controlSpan);
+            if (f.stretch && name)
+                fr.stretchColumn = controlColumn + controlSpan - 1;
             edited(number, &QLineEdit::textEdited);
             markField(number, f.field);
             m_boxes.emplace(f.field, number);
@@ -404,12 +406,15 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         }
     }
 
-    // Controls keep to the left, unless a box in the frame takes the width left.
-    for (auto& [key, fr] : frames)
+    // Controls keep to the left, unless a box in the frame takes the width
+    // left; and to the top, so frames side by side line their rows up.
+    for (auto& [key, fr] : frames) {
         if (fr.stretchColumn >= 0)
             fr.grid->setColumnStretch(fr.stretchColumn, 1);
         else if (fr.columns > 0)
             fr.grid->setColumnStretch(fr.columns * 2, 1);
+        fr.grid->setRowStretch(fr.grid->rowCount(), 1);
+    }
     if (tabbed)
         for (auto& [name, page] : pages)
             static_cast<QVBoxLayout*>(page->layout())->addStretch(1);

@@ -34,6 +34,7 @@ FormField message(const QString& caption, const QString& button, const QString& 
     return form::ref(caption, button, box, std::move(field), FileId::Message,
                      [line](Game& g, std::int32_t n) { return GetMessageName(g, n, line); })
         .names(display, 30)
+        .wide()
         .limit(11)
         .width(6)
         .tip(QStringLiteral("Open this message in the Message editor"));
@@ -53,6 +54,7 @@ FormField textblock(const QString& caption, const QString& button, const QString
                          }
                      })
         .names(display, 30)
+        .wide()
         .limit(11)
         .width(6)
         .tip(QStringLiteral("Open this textblock in the Textblock editor"));
