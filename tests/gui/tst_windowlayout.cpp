@@ -1,9 +1,9 @@
 // Every window and tab page laid out so that nothing is cut, covered or moves.
-#include "support/windowtest.h"
 #include "gui/shell/guiprompter.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/menutable.h"
 #include "support/testgame.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -220,6 +220,8 @@ void TstWindowLayout::nothingCutCoveredOrOutside()
     auto check = [&](const QString& where) {
         flushEvents();
         if (!shots.isEmpty()) {
+            // Folders are read in the background: a picture shows them read.
+            QTest::qWait(250);
             QString name = form + (where.isEmpty() ? QString() : QLatin1Char('-') + where);
             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")));
             mw.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));

@@ -6,6 +6,7 @@
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/menutable.h"
 #include "gui/shell/twips.h"
+#include "gui/shell/windowplacer.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
 
@@ -86,6 +87,8 @@ class TstWindowPlacement : public QObject {
     void rememberedPlacesOffTheScreenComeBackIn();
     void companionsOpenBesideEachOther();
     void companionsShrinkToStandApartOnALaptop();
+    void aWindowAndItsCompanionShareTheArea_data();
+    void aWindowAndItsCompanionShareTheArea();
     void aMapClickLeavesTheMapOnTop();
     void titleNamesTheGameFolderAndCallLetters();
     void windowMenuShowsTitlesWithoutPlaceholder();
@@ -303,6 +306,55 @@ void TstWindowPlacement::companionsShrinkToStandApartOnALaptop()
         mw.window(QStringLiteral("frmTextblock"))->findChild<QWidget*>(QStringLiteral("txtAnsi"));
     QVERIFY(text);
     QVERIFY(text->height() >= 6 * text->fontMetrics().height());
+}
+
+void TstWindowPlacement::aWindowAndItsCompanionShareTheArea_data()
+{
+    // A window and its companion, each with its smallest size and whether
+    // it can be sized, other windows, the area; then where the two go (null
+    // rectangles: nowhere).
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("anchorMin");
+    QTest::addColumn<bool>("anchorSizable");
+    QTest::addColumn<QRect>("companion");
+    QTest::addColumn<QSize>("companionMin");
+    QTest::addColumn<QList<QRect>>("others");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("anchorAt");
+    QTest::addColumn<QRect>("companionAt");
+    QTest::newRow("the window gives up height, the companion stays whole")
+        << QRect(17, 45, 1023, 493) << QSize(1023, 325) << true << QRect(0, 0, 648, 371) << QSize(100, 100)
+        << QList<QRect>{} << QRect(0, 0, 1366, 709) << QRect(17, 0, 1023, 338) << QRect(17, 338, 648, 371);
+    QTest::newRow("one above the other loses nothing")
+        << QRect(0, 0, 800, 400) << QSize(500, 300) << true << QRect(0, 0, 600, 400) << QSize(100, 100)
+        << QList<QRect>{} << QRect(0, 0, 1200, 900) << QRect(0, 0, 800, 400) << QRect(0, 400, 600, 400);
+    QTest::newRow("a window that cannot be sized leaves the companion to shrink")
+        << QRect(0, 0, 800, 500) << QSize(800, 500) << false << QRect(0, 0, 500, 300) << QSize(200, 100)
+        << QList<QRect>{} << QRect(0, 0, 1200, 700) << QRect(0, 0, 800, 500) << QRect(800, 0, 400, 300);
+    QTest::newRow("a third window stays uncovered")
+        << QRect(1030, 0, 665, 725) << QSize(600, 100) << true << QRect(0, 0, 415, 402) << QSize(415, 402)
+        << QList<QRect>{QRect(0, 0, 1030, 663)} << QRect(0, 0, 1920, 1021) << QRect(1030, 0, 665, 619)
+        << QRect(1030, 619, 415, 402);
+    QTest::newRow("too small even at their smallest")
+        << QRect(0, 0, 700, 500) << QSize(700, 500) << true << QRect(0, 0, 400, 400) << QSize(400, 400)
+        << QList<QRect>{} << QRect(0, 0, 800, 600) << QRect() << QRect();
+}
+
+void TstWindowPlacement::aWindowAndItsCompanionShareTheArea()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, anchorMin);
+    QFETCH(bool, anchorSizable);
+    QFETCH(QRect, companion);
+    QFETCH(QSize, companionMin);
+    QFETCH(QList<QRect>, others);
+    QFETCH(QRect, area);
+    QFETCH(QRect, anchorAt);
+    QFETCH(QRect, companionAt);
+    const auto shared = placement::shareArea({anchor, anchorMin, anchorSizable},
+                                             {companion, companionMin, true}, others, area, 24);
+    QCOMPARE(shared ? shared->anchor : QRect(), anchorAt);
+    QCOMPARE(shared ? shared->companion : QRect(), companionAt);
 }
 
 void TstWindowPlacement::aMapClickLeavesTheMapOnTop()
