@@ -8,7 +8,8 @@
 #
 # Environment: GVT_COVERAGE_BUILD_DIR (default build-coverage), GVT_JOBS
 # (default: every core). The per-file report is left in
-# $GVT_COVERAGE_BUILD_DIR/coverage.txt. A failing test fails the run.
+# $GVT_COVERAGE_BUILD_DIR/coverage.txt. A failing test fails the run, after
+# the report (the test log is $GVT_COVERAGE_BUILD_DIR/ctest.log).
 set -eu
 cd "$(dirname "$0")/.."
 BUILD="${GVT_COVERAGE_BUILD_DIR:-build-coverage}"
@@ -21,11 +22,9 @@ cmake --build "$BUILD" -j "$JOBS"
 
 rm -rf "$BUILD/profiles"
 mkdir -p "$BUILD/profiles"
+failed=0
 (cd "$BUILD" && LLVM_PROFILE_FILE="$PWD/profiles/%p.profraw" QT_QPA_PLATFORM=offscreen \
-    ctest -j "$JOBS" --output-on-failure >ctest.log) || {
-    tail -40 "$BUILD/ctest.log"
-    exit 1
-}
+    ctest -j "$JOBS" --output-on-failure >ctest.log) || failed=1
 llvm-profdata merge -sparse "$BUILD"/profiles/*.profraw -o "$BUILD/coverage.profdata"
 
 objects=""
@@ -51,3 +50,7 @@ awk -v root="$PWD/" '
         close("sort")
         printf "%-24s %8d %7.1f%%\n", "all", all, 100 * (all - allMissed) / all
     }' "$BUILD/coverage.txt"
+if [ "$failed" -ne 0 ]; then
+    echo "Some tests failed; see $BUILD/ctest.log" >&2
+    exit 1
+fi
