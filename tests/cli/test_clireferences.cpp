@@ -117,7 +117,10 @@ class CliReferences : public ::testing::Test {
     // The same edit on both sides, `before` on A and `after` on B.
     template <typename T> void both(FileId id, std::int64_t number, const char* field, T before, T after)
     {
-        for (auto [dir, value] : {std::pair{&a, before}, std::pair{&b, after}}) {
+        for (const auto& side : {std::pair{&a, before}, std::pair{&b, after}}) {
+            // Copies, not a structured binding: clang before 16 cannot capture one in a lambda.
+            const auto dir = side.first;
+            const auto value = side.second;
             GameFileEditor e(dir->path(), id);
             ASSERT_TRUE(e.byNumber(number,
                                    [&](WorkingRecord& r) {
@@ -214,7 +217,9 @@ TEST_F(CliReferences, DiffNamesEachChangedFieldWithItsShownValues)
     // The same text with other bytes after its terminator.
     both(FileId::Item, 3, "Desc 1", std::string("Old\0\x01", 5), std::string("Old\0\x02", 5));
     // Bytes no field names.
-    for (auto [dir, value] : {std::pair{&a, std::uint8_t{0x00}}, std::pair{&b, std::uint8_t{0x7F}}}) {
+    for (const auto& side : {std::pair{&a, std::uint8_t{0x00}}, std::pair{&b, std::uint8_t{0x7F}}}) {
+        const auto dir = side.first;
+        const auto value = side.second;
         GameFileEditor e(dir->path(), FileId::Item);
         ASSERT_TRUE(e.byNumber(4, [&](WorkingRecord& r) { r.bytes()[4] = value; }));
     }
@@ -223,7 +228,9 @@ TEST_F(CliReferences, DiffNamesEachChangedFieldWithItsShownValues)
     both(FileId::Shop, 1, "MarkUp", 5, 6);
     both(FileId::Race, 1, "HP Bonus", 1, 2);
     both(FileId::Message, 1, "Line 1", std::string("Hello\0", 6), std::string("Hullo\0", 6));
-    for (auto [dir, value] : {std::pair{&a, 0}, std::pair{&b, 2}}) {
+    for (const auto& side : {std::pair{&a, 0}, std::pair{&b, 2}}) {
+        const auto dir = side.first;
+        const auto value = side.second;
         GameFileEditor e(dir->path(), FileId::Room);
         ASSERT_TRUE(e.change(
             [](const WorkingRecord& r) {
@@ -234,7 +241,9 @@ TEST_F(CliReferences, DiffNamesEachChangedFieldWithItsShownValues)
                 r.setInteger("Type", value);
             }));
     }
-    for (auto [dir, value] : {std::pair{&a, 100}, std::pair{&b, 250}}) {
+    for (const auto& side : {std::pair{&a, 100}, std::pair{&b, 250}}) {
+        const auto dir = side.first;
+        const auto value = side.second;
         GameFileEditor users(dir->path(), FileId::User);
         ASSERT_TRUE(users.change([](const WorkingRecord& r) { return named(r, "Sysop"); },
                                  [&](WorkingRecord& r) {
