@@ -1,6 +1,7 @@
 #include "core/exchange/replacementfile.h"
 
 #include "core/base/runtimeerror.h"
+#include "core/base/stalefiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -179,29 +180,7 @@ void ReplacementFile::discard()
 
 void ReplacementFile::removeStale(const std::filesystem::path& folder)
 {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
-                                           ec);
-    if (ec)
-        return;
-    const auto now = std::chrono::system_clock::now();
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            return;
-        const std::filesystem::path p = it->path();
-        if (!isOurTemporaryName(p.filename().string()))
-            continue;
-        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st{}, now_at{};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) + StaleAfter < now &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &now_at) == 0 &&
-            now_at.st_ino == st.st_ino && now_at.st_dev == st.st_dev)
-            ::unlink(p.c_str());
-        ::close(fd);
-    }
+    removeStaleFiles(folder, isOurTemporaryName, StaleAfter);
 }
 
 } // namespace gvt

@@ -1,5 +1,6 @@
 #include "core/legacy/legacyconvert.h"
 
+#include "core/base/stalefiles.h"
 #include "core/storage/keydefinition.h"
 #include "core/storage/sqliterecordfile.h"
 #include "core/storage/sqliteutil.h"
@@ -104,31 +105,12 @@ constexpr const char* ConvertingInfix = ".converting-";
 // Removes what killed conversions of `dbPath` left beside it.
 void removeStaleConversions(const fs::path& dbPath)
 {
-    std::error_code ec;
-    const fs::path folder = dbPath.has_parent_path() ? dbPath.parent_path() : fs::path(".");
     const std::string prefix = dbPath.filename().string() + ConvertingInfix;
-    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    if (ec)
-        return;
-    const auto now = std::chrono::system_clock::now();
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            return;
-        const fs::path p = it->path();
-        const std::string name = p.filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st{}, nowAt{};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) + StaleAfter < now &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &nowAt) == 0 &&
-            nowAt.st_ino == st.st_ino && nowAt.st_dev == st.st_dev)
-            ::unlink(p.c_str());
-        ::close(fd);
-    }
+    removeStaleFiles(dbPath.has_parent_path() ? dbPath.parent_path() : fs::path("."),
+                     [&](const std::string& name) {
+                         return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+                     },
+                     StaleAfter);
 }
 
 // Closes a file descriptor when it goes.
