@@ -94,7 +94,15 @@ MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
     refreshUndoActions();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The child windows go after this object's own members, with the base
+    // class: their last signals (the area's activation of none, a frame's
+    // close) must not reach a main window that is no more.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* frame : m_mdi->subWindowList())
+        disconnect(frame, nullptr, this, nullptr);
+}
 
 void MainWindow::buildMenus()
 {
