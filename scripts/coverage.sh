@@ -27,12 +27,19 @@ failed=0
     ctest -j "$JOBS" --output-on-failure >ctest.log) || failed=1
 llvm-profdata merge -sparse "$BUILD"/profiles/*.profraw -o "$BUILD/coverage.profdata"
 
+# The first program is named alone, the others with -object.
+first=""
 objects=""
 for program in gvt-cli gvt tests/gvt_core_tests tests/gvt_cli_tests tests/gvt_window_tests; do
-    [ -x "$BUILD/$program" ] && objects="$objects -object $BUILD/$program"
+    [ -x "$BUILD/$program" ] || continue
+    if [ -z "$first" ]; then
+        first="$BUILD/$program"
+    else
+        objects="$objects -object $BUILD/$program"
+    fi
 done
 # shellcheck disable=SC2086
-llvm-cov report $objects -instr-profile "$BUILD/coverage.profdata" \
+llvm-cov report "$first" $objects -instr-profile "$BUILD/coverage.profdata" \
     -ignore-filename-regex '(^|/)(tests|bench|fuzz|usr|build[^/]*)/' >"$BUILD/coverage.txt"
 
 # Lines and missed lines per layer, from the per-file rows (columns 8 and 9).

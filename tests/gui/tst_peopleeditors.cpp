@@ -623,7 +623,12 @@ void TstPeopleEditors::copyOutcomes()
     auto* users = qobject_cast<UserEditor*>(e.w);
     const std::string other =
         account(users->session().entries()[account(users->session().entries()[0]) == "Sysop" ? 1 : 0]);
+    // The other character's first name as real files hold it: text, its
+    // NUL, then leftovers of an older, longer name.
+    change(e.game(), FileId::User, userKey(other),
+           [](WorkingRecord& r) { r.setText("First Name", std::string("Bo\0rrowinG", 10)); });
     const std::string otherFirst = recordOf(RecordKind::User, userRow(e.game(), other)).text("First Name");
+    QCOMPARE(otherFirst, std::string("Bo\0rrowinG", 10));
 
     // To an account without a character: a new one, under the name asked for.
     e.type("txtLevel", QStringLiteral("44"));

@@ -86,10 +86,11 @@ void UserSession::copyTo(const std::string& answer)
     const int st = fetch(keyed(target));
     if (st == status::Ok) {
         WorkingRecord copied = record();
-        const std::string keptFirst = cutAtNul(copied.text(firstField));
+        // The account keeps its character's first name as stored, byte for byte.
+        const std::string keptFirst = copied.text(firstField);
         // Every shown value over the account's own, typed or not.
         view().copyShownToRecord(copied);
-        copied.setText(firstField, userNameText(keptFirst, FirstNameWidth));
+        copied.setText(firstField, keptFirst);
         copied.setText(bbsField, target);
         record() = copied;
         game().recordToRow(FileId::User);
