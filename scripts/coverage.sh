@@ -40,14 +40,16 @@ for program in gvt-cli gvt tests/gvt_core_tests tests/gvt_cli_tests tests/gvt_wi
 done
 # shellcheck disable=SC2086
 llvm-cov report "$first" $objects -instr-profile "$BUILD/coverage.profdata" \
-    -ignore-filename-regex '(^|/)(tests|bench|fuzz|usr|build[^/]*)/' >"$BUILD/coverage.txt"
+    -ignore-filename-regex '(^|/)(tests|bench|fuzz)/|^/usr/|_autogen/' >"$BUILD/coverage.txt"
 
-# Lines and missed lines per layer, from the per-file rows (columns 8 and 9).
-awk -v root="$PWD/" '
-    $1 ~ /^(\/|src\/)/ && NF >= 10 {
-        file = $1; sub("^" root, "", file)
+# Lines and missed lines per layer, from the per-file rows (columns 8 and
+# 9). llvm-cov names files from their common folder: "core/game/game.cpp",
+# "gui/...", or with "src/" and more in front.
+awk '
+    NF >= 10 && $1 != "Filename" && $1 != "TOTAL" && $1 !~ /^-/ {
+        file = $1; sub(/^.*src\//, "", file)
         n = split(file, part, "/")
-        layer = (part[2] == "core" && n > 3) ? part[1] "/" part[2] "/" part[3] : part[1] "/" part[2]
+        layer = (part[1] == "core" && n > 2) ? "src/core/" part[2] : "src/" part[1]
         lines[layer] += $8; missed[layer] += $9; all += $8; allMissed += $9
     }
     END {
@@ -55,7 +57,8 @@ awk -v root="$PWD/" '
         for (l in lines)
             printf "%-24s %8d %7.1f%%\n", l, lines[l], 100 * (lines[l] - missed[l]) / lines[l] | "sort"
         close("sort")
-        printf "%-24s %8d %7.1f%%\n", "all", all, 100 * (all - allMissed) / all
+        if (all > 0)
+            printf "%-24s %8d %7.1f%%\n", "all", all, 100 * (all - allMissed) / all
     }' "$BUILD/coverage.txt"
 if [ "$failed" -ne 0 ]; then
     echo "Some tests failed; see $BUILD/ctest.log" >&2
