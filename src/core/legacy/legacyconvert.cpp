@@ -165,10 +165,7 @@ bool WholeFile::read(const fs::path& path, std::string& problem, const StartChec
         problem = "it cannot be opened for reading";
         return false;
     }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+    const FdCloser closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size < 0) {
         problem = "its size cannot be read";

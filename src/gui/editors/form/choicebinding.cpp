@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace gvt {
 
 QString notInListText(std::int64_t value)
@@ -46,17 +48,29 @@ void ChoiceBinding::show(const WorkingRecord& record)
 
 void ChoiceBinding::follow(Game& game, FileId file, FormField::Choices entries)
 {
-    m_follow = game.notifier().subscribe([this, &game, file, entries = std::move(entries)](const RecordChange& change) {
-        if (change.file != file)
+    m_entriesOf = std::move(entries);
+    m_follow = game.notifier().subscribe([this, &game, file](const RecordChange& change) {
+        if (change.file != file || std::exchange(m_refillQueued, true))
             return;
         // After the write that sent it has finished, the game's names read again.
         QMetaObject::invokeMethod(
-            m_list, [this, &game, entries] { setEntries(entries(game)); }, Qt::QueuedConnection);
+            m_list,
+            [this, &game] {
+                m_refillQueued = false;
+                setEntries(m_entriesOf(game));
+            },
+            Qt::QueuedConnection);
     });
 }
 
 void ChoiceBinding::setEntries(const QStringList& entries)
 {
+    // A write that renamed nothing leaves the list (and an open drop-down) alone.
+    bool same = static_cast<int>(entries.size()) == m_entries;
+    for (int i = 0; same && i < m_entries; ++i)
+        same = m_list->itemText(i) == entries[i];
+    if (same)
+        return;
     const QSignalBlocker quiet(m_list);
     const int picked = m_list->currentIndex();
     const QString typed = m_list->currentText();

@@ -53,7 +53,9 @@ class ChoiceBinding : public ControlBinding {
     std::int32_t m_stored = 0;
     int m_shownIndex = -1;
     QString m_shownText;
+    FormField::Choices m_entriesOf;
     ChangeNotifier::Subscription m_follow;
+    bool m_refillQueued = false;
 };
 
 } // namespace gvt
