@@ -443,9 +443,8 @@ void TstActionEditor::screenshot()
 {
     Editor e;
     e.go(QStringLiteral("wave"));
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmAction")),
-                                       QStringLiteral("frmAction"))
-                 .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*e.t.mainWindow().subWindow(QStringLiteral("frmAction")),
+                          QStringLiteral("frmAction"));
 }
 
 GVT_WINDOW_TEST(TstActionEditor)

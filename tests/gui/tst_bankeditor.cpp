@@ -426,9 +426,7 @@ void TstBankEditor::screenshot()
 {
     Editor e;
     e.click("cmdNext");
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmBank")),
-                                       QStringLiteral("frmBank"))
-                 .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*e.t.mainWindow().subWindow(QStringLiteral("frmBank")), QStringLiteral("frmBank"));
 }
 
 GVT_WINDOW_TEST(TstBankEditor)

@@ -496,9 +496,8 @@ void TstMessageEditor::screenshot()
 {
     Editor e;
     e.go(15);
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmMessage")),
-                                       QStringLiteral("frmMessage"))
-                 .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*e.t.mainWindow().subWindow(QStringLiteral("frmMessage")),
+                          QStringLiteral("frmMessage"));
 }
 
 GVT_WINDOW_TEST(TstMessageEditor)
