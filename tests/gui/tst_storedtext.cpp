@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -49,7 +50,7 @@ void changeFirst(Game& game, FileId id, const std::function<void(WorkingRecord&)
 {
     change(firstStored(game, id));
     game.recordToRow(id);
-    QCOMPARE(game.file(id).call(game.recordManager(), op::Update), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), game.file(id), op::Update), status::Ok);
 }
 
 // Types text key by key, characters beyond ASCII included.
