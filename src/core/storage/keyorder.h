@@ -76,6 +76,8 @@ class KeyOrder {
     // <0, 0, >0 as slot a sorts before, with or after the probe.
     int compare(const Slot& a, const Probe& b) const;
     bool less(const Slot& a, const Slot& b) const;
+    // Sorts keys no wider than their head, by head and then row id.
+    void sortByHead();
     void settle();
     void maybeCompact();
 

@@ -14,6 +14,11 @@ namespace gvt {
 
 using namespace sqlite;
 
+namespace {
+// The most rows an order makes room for before it reads them.
+constexpr std::int64_t MaxReservedRows = std::int64_t{1} << 21;
+} // namespace
+
 void SqliteRecordFile::orderInsert(const std::string& sortKey, std::int64_t id)
 {
     if (m_orderBuilt)
@@ -104,6 +109,12 @@ int SqliteRecordFile::readOrder()
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &q.s, nullptr);
     if (rc != SQLITE_OK)
         return statusOf(rc);
+    // Room for every row at once: a file's largest row id is at least its
+    // row count, and equals it in a file written without deletes.
+    if (Stmt top; sqlite3_prepare_v2(m_db, "SELECT max(id) FROM data_t", -1, &top.s, nullptr) == SQLITE_OK &&
+                  sqlite3_step(top.s) == SQLITE_ROW)
+        m_order.reserve(static_cast<std::size_t>(
+            std::clamp<std::int64_t>(sqlite3_column_int64(top.s, 0), 0, MaxReservedRows)));
     std::vector<std::uint8_t> sortKey(width, 0);
     std::vector<std::uint8_t> raw(width, 0);
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
