@@ -178,13 +178,19 @@ std::size_t KeyOrder::slotCount()
 
 std::string KeyOrder::key(std::size_t slot) const
 {
-    std::string out(m_width, '\0');
+    std::string out;
+    keyInto(slot, out);
+    return out;
+}
+
+void KeyOrder::keyInto(std::size_t slot, std::string& out) const
+{
+    out.resize(m_width);
     const Slot& s = m_slots[slot];
     for (std::size_t i = 0; i < std::min<std::size_t>(m_width, 8); ++i)
         out[i] = static_cast<char>((s.head >> (56 - 8 * i)) & 0xFF);
     if (m_tailWidth > 0)
         std::memcpy(out.data() + 8, tailOf(s), m_tailWidth);
-    return out;
 }
 
 std::size_t KeyOrder::lowerBound(std::string_view key, std::int64_t id)
