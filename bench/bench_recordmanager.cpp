@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
 #include "support/scriptedprompter.h"
+#include "support/unannounced.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -174,7 +175,7 @@ void BM_UpdateItem(benchmark::State& state)
     for (auto _ : state) {
         f.call(rm, op::GetEqual, &n, 4);
         f.buffer[20] = ++flip;
-        benchmark::DoNotOptimize(f.call(rm, op::Update));
+        benchmark::DoNotOptimize(gvt::test::writeUnannounced(rm, f, op::Update));
     }
 }
 BENCHMARK(BM_UpdateItem)->Unit(benchmark::kMicrosecond);

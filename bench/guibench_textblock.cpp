@@ -11,6 +11,7 @@
 #include "gui/registerwindows.h"
 #include "gui/shell/mainwindow.h"
 #include "support/scriptedprompter.h"
+#include "support/unannounced.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,7 +122,7 @@ void BM_TextblockSaveAndNextRecordManagerOnly(benchmark::State& state)
         std::array<std::uint8_t, 255> key{};
         std::copy_n(f.buffer.begin(), 20, key.begin());
         f.call(rm, op::GetEqual, key.data(), 255);
-        f.call(rm, op::Update);
+        gvt::test::writeUnannounced(rm, f, op::Update);
         if (f.call(rm, op::GetNext) != status::Ok)
             f.call(rm, op::GetFirst);
         benchmark::DoNotOptimize(f.buffer.data());

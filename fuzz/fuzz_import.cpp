@@ -117,7 +117,11 @@ void makeTemplate()
             break;
         }
         game.recordToRow(id);
-        if (game.file(id).call(game.recordManager(), gvt::op::Insert) != gvt::status::Ok)
+        // Laid out beside the write path: nothing listens yet.
+        gvt::DatFile& f = game.file(id);
+        std::uint32_t length = f.capacity();
+        if (game.recordManager().call(gvt::op::Insert, f.pos, f.buffer.data(), length, f.keyArea.data(), 255, 0) !=
+            gvt::status::Ok)
             std::abort();
     }
     game.closeAll();

@@ -6,6 +6,7 @@
 #include "core/storage/status.h"
 #include "support/scriptedprompter.h"
 #include "testsupport.h"
+#include "support/unannounced.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -59,7 +60,7 @@ class GameTest : public ::testing::Test {
         std::fill(rec.bytes().begin(), rec.bytes().end(), 0);
         fill(rec);
         game->recordToRow(id);
-        ASSERT_EQ(game->file(id).call(game->recordManager(), op::Insert), status::Ok);
+        ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), game->file(id), op::Insert), status::Ok);
     }
     std::string openMessage(const char* kind, const std::string& path, const std::string& statusWords)
     {
@@ -280,7 +281,7 @@ TEST_F(GameTest, ALookupLeavesTheEditorsPositionAndWorkingRecordAlone)
     // A look-up sees what the editor saved.
     game->record(RecordKind::Item).setText("Name", "Renamed");
     game->recordToRow(FileId::Item);
-    ASSERT_EQ(items.call(game->recordManager(), op::Update), status::Ok);
+    ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), items, op::Update), status::Ok);
     EXPECT_EQ(GetItemName(*game, 1).substr(0, 7), "Renamed");
 }
 

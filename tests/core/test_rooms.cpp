@@ -6,6 +6,7 @@
 #include "core/storage/status.h"
 #include "rawfile.h"
 #include "toolfixture.h"
+#include "support/unannounced.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ class RoomsTest : public test::ToolFixture {
         writeInt(f.buffer, "Mon Type", 3);
         for (int d = 0; d < roomrecord::DirectionCount; ++d)
             writeInt(f.buffer, roomrecord::exitField("Type", d), d);
-        ASSERT_EQ(f.call(game->recordManager(), op::Insert), status::Ok);
+        ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), f, op::Insert), status::Ok);
     }
     static void writeText(std::vector<std::uint8_t>& buf, std::string_view field, const std::string& bytes)
     {

@@ -6,6 +6,8 @@
 #include "core/tools/bulktools.h"
 #include "rawfile.h"
 #include "toolfixture.h"
+#include "core/game/writetransaction.h"
+#include "support/unannounced.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -148,6 +150,95 @@ TEST_F(WriteTest, NoticesReachEveryListenerUntilItUnsubscribes)
 
     b.reset(); // a subscription gone with its listener
     EXPECT_EQ(rename(3, "Shield"), status::Ok);
+}
+
+// --- write transactions ----------------------------------------------------
+
+TEST_F(WriteTest, ATransactionKeepsItsWritesOnlyWhenCommitted)
+{
+    Listener heard(game->notifier());
+    UndoHistory history(*game);
+    DatFile& items = game->file(FileId::Item);
+    const Rows before = rows();
+
+    // Gone without a commit (an early return, a run-time error): nothing of
+    // it reaches the file, nothing is announced, nothing can be undone.
+    {
+        WriteTransaction tx(game->writes(), items);
+        ASSERT_TRUE(tx.began());
+        ASSERT_EQ(rename(1, "Sword"), status::Ok);
+        ASSERT_EQ(removeItem(2), status::Ok);
+    }
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(heard.heard.empty());
+    EXPECT_FALSE(history.canUndo());
+
+    // Rolled back by hand: the same.
+    {
+        WriteTransaction tx(game->writes(), items);
+        ASSERT_EQ(insertItem(9), status::Ok);
+        tx.rollback();
+        EXPECT_EQ(tx.commit(), status::Ok) << "a second end does nothing";
+    }
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(heard.heard.empty());
+
+    // Committed: every write stands, as one undo step with one notice.
+    {
+        WriteTransaction tx(game->writes(), items);
+        ASSERT_EQ(rename(1, "Sword"), status::Ok);
+        ASSERT_EQ(removeItem(2), status::Ok);
+        EXPECT_TRUE(heard.heard.empty()) << "nothing is announced before the commit";
+        EXPECT_EQ(tx.commit(), status::Ok);
+    }
+    EXPECT_EQ(rows().size(), before.size() - 1);
+    EXPECT_EQ(heard.heard, (std::vector<Heard>{{FileId::Item, ChangeKind::Many, {}, std::nullopt}}));
+    EXPECT_EQ(history.undoSteps(), 1u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(WriteTest, ATransactionOnAFileAnotherProgramHoldsWritesNothing)
+{
+    Listener heard(game->notifier());
+    const Rows before = rows();
+    RawFile other(path(FileId::Item));
+    other.exec("BEGIN IMMEDIATE");
+
+    WriteTransaction tx(game->writes());
+    EXPECT_EQ(tx.take(game->file(FileId::Monster)), status::Ok);
+    const int st = tx.take(game->file(FileId::Item));
+    EXPECT_NE(st, status::Ok);
+    EXPECT_FALSE(tx.began());
+    EXPECT_EQ(tx.beginStatus(), st);
+    EXPECT_EQ(tx.beginFailure(), game->file(FileId::Item).path + ": " + statusText(st));
+    tx.rollback();
+    other.exec("ROLLBACK");
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(heard.heard.empty());
+}
+
+TEST_F(WriteTest, ATransactionOfSingleWritesAnnouncesEachAsItIsMade)
+{
+    Listener heard(game->notifier());
+    WriteTransaction tx(game->writes(), game->file(FileId::Item), WriteTransaction::Notices::EachWrite);
+    ASSERT_EQ(rename(3, "Shield"), status::Ok);
+    EXPECT_EQ(heard.heard, (std::vector<Heard>{{FileId::Item, ChangeKind::Updated, key4(3), 3}}));
+    EXPECT_EQ(tx.commit(), status::Ok);
+    EXPECT_EQ(heard.heard.size(), 1u);
+}
+
+TEST_F(WriteTest, AFileCallRefusesToWrite)
+{
+    Listener heard(game->notifier());
+    const Rows before = rows();
+    ASSERT_EQ(fetch(1), status::Ok);
+    DatFile& items = game->file(FileId::Item);
+    items.buffer[40] ^= 0xFF;
+    for (int operation : {op::Update, op::Delete, op::Insert})
+        EXPECT_EQ(items.call(game->recordManager(), operation), status::InvalidOperation) << operation;
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(heard.heard.empty());
 }
 
 TEST_F(WriteTest, AnUpdateThatChangesNoByteIsNotMade)
@@ -359,7 +450,7 @@ TEST_F(UndoTest, RefusedWhenAnotherProgramChangedTheRecord)
              ASSERT_EQ(f.call(other, op::Open), status::Ok);
              const std::int32_t two = 2;
              std::memcpy(f.buffer.data(), &two, 4);
-             ASSERT_EQ(f.call(other, op::Insert), status::Ok);
+             ASSERT_EQ(gvt::test::writeUnannounced(other, f, op::Insert), status::Ok);
              f.call(other, op::Close);
          },
          false, "Cannot undo: Item 2 has been added by another program since." + tail},

@@ -8,6 +8,7 @@
 #include "core/records/workingrecord.h"
 #include "core/storage/status.h"
 #include "toolfixture.h"
+#include "support/unannounced.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class UserSessionTest : public test::ToolFixture {
         game->recordToRow(FileId::User);
         for (std::size_t i = r.bytes().size(); i < f.buffer.size(); ++i)
             f.buffer[i] = static_cast<std::uint8_t>(i);
-        ASSERT_EQ(f.call(game->recordManager(), op::Insert), status::Ok);
+        ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), f, op::Insert), status::Ok);
     }
     Row stored(const std::string& bbs)
     {
@@ -366,7 +367,7 @@ TEST_F(UserSessionTest, ClassSaveKeepsTheBytesPastTheRow)
     game->recordToRow(FileId::Class);
     for (std::size_t i = r.bytes().size(); i < f.buffer.size(); ++i)
         f.buffer[i] = static_cast<std::uint8_t>(0xA0 + i);
-    ASSERT_EQ(f.call(game->recordManager(), op::Insert), status::Ok);
+    ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), f, op::Insert), status::Ok);
     const Row before = f.buffer;
     ListSession classes(*game, listkind::Classes, classView);
     classes.load();

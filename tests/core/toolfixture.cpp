@@ -3,6 +3,7 @@
 #include "core/demo/demoworld.h"
 #include "core/game/gamefilekeys.h"
 #include "core/storage/status.h"
+#include "support/unannounced.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ void ToolFixture::insert(FileId id, const std::function<void(WorkingRecord&)>& s
     std::fill(rec.bytes().begin(), rec.bytes().end(), fill);
     set(rec);
     game->recordToRow(id);
-    ASSERT_EQ(game->file(id).call(game->recordManager(), op::Insert), status::Ok);
+    ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), game->file(id), op::Insert), status::Ok);
 }
 
 } // namespace gvt::test

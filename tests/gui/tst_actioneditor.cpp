@@ -6,6 +6,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -100,7 +101,7 @@ void markBow(Game& game)
     const KeyBuffer key = actionKey("bow");
     QCOMPARE(f.call(game.recordManager(), op::GetEqual, key.data(), 255), status::Ok);
     f.buffer[KeyByte] = 7;
-    QCOMPARE(f.call(game.recordManager(), op::Update), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), f, op::Update), status::Ok);
 }
 
 // The Action editor opened from the menu on a small demo game, whose ten
@@ -376,7 +377,7 @@ void TstActionEditor::actionGoneBehindTheWindow()
     DatFile& f = e.game().file(FileId::Action);
     const KeyBuffer key = actionKey("laugh");
     QCOMPARE(f.call(e.game().recordManager(), op::GetEqual, key.data(), 255), status::Ok);
-    QCOMPARE(f.call(e.game().recordManager(), op::Delete), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
 
     e.click("cmdNext");
     e.go(QStringLiteral("wave"));
@@ -406,7 +407,7 @@ void TstActionEditor::commandStoredWithoutNul()
     imported[KeyByte] = 0;
     DatFile& f = e.game().file(FileId::Action);
     std::copy(imported.begin(), imported.end(), f.buffer.begin());
-    QCOMPARE(f.call(e.game().recordManager(), op::Insert), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Insert), status::Ok);
 
     e.click("cmdLast");
     QCOMPARE(e.text("txtActionCommand"), QString::fromStdString(command));
@@ -426,7 +427,7 @@ void TstActionEditor::emptyFile()
     e.t.mainWindow().closeWindow(QStringLiteral("frmAction"));
     DatFile& f = e.game().file(FileId::Action);
     while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
-        QCOMPARE(f.call(e.game().recordManager(), op::Delete), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
     e.t.prompter().clear();
 
     e.open();

@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -77,7 +78,7 @@ void insertRow(Game& game, const Row& row)
 {
     DatFile& f = game.file(FileId::Bank);
     std::copy(row.begin(), row.end(), f.buffer.begin());
-    QCOMPARE(f.call(game.recordManager(), op::Insert), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), f, op::Insert), status::Ok);
 }
 
 // A bankbook sorting before every one of the demo's, with a value in the
@@ -387,7 +388,7 @@ void TstBankEditor::emptyFile()
     e.t.mainWindow().closeWindow(QStringLiteral("frmBank"));
     DatFile& f = e.game().file(FileId::Bank);
     while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
-        QCOMPARE(f.call(e.game().recordManager(), op::Delete), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
     e.t.prompter().clear();
 
     e.open();
@@ -407,7 +408,7 @@ void TstBankEditor::bankbookGoneBehindTheWindow()
     e.type("txtAmount", QStringLiteral("999"));
     DatFile& f = e.game().file(FileId::Bank);
     QCOMPARE(f.call(e.game().recordManager(), op::GetFirst), status::Ok);
-    QCOMPARE(f.call(e.game().recordManager(), op::Delete), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
 
     // The first attempt stops and keeps what was typed; with no Discard in
     // this window the book that is gone is then no longer saved.

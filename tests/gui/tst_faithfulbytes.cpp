@@ -12,6 +12,7 @@
 #include "support/realbytes.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -247,7 +248,7 @@ void TstFaithfulBytes::pickingAListedEntryOverAnOutOfListValueStoresIt()
         std::memcpy(k, key.data(), key.size());
         QCOMPARE(f.call(rm, op::GetEqual, k, 255), status::Ok);
         std::memcpy(f.buffer.data(), bytes.data(), bytes.size());
-        QCOMPARE(f.call(rm, op::Update), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(rm, f, op::Update), status::Ok);
     }
     e.get<QPushButton>(QStringLiteral("cmdDiscard"))->click();
     QCOMPARE(type->currentText(), notInListText(odd));
@@ -323,7 +324,7 @@ void TstFaithfulBytes::aRenameIsFollowedAndItsUndoShown()
         game.rowToRecord(FileId::Item);
         game.record(RecordKind::Item).setInteger("Negate 1", number);
         game.recordToRow(FileId::Item);
-        QCOMPARE(items.call(game.recordManager(), op::Update), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), items, op::Update), status::Ok);
         QWidget* itemEditor = e.t.mainWindow().openWindow(QStringLiteral("frmItem"));
         negateName = itemEditor->findChild<QLineEdit*>(QStringLiteral("txtNegateName(0)"));
         QVERIFY(negateName);

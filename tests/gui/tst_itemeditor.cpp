@@ -8,6 +8,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -59,7 +60,7 @@ void changeItem(Game& g, std::int32_t number, const std::function<void(WorkingRe
     g.rowToRecord(FileId::Item);
     change(g.record(RecordKind::Item));
     g.recordToRow(FileId::Item);
-    QCOMPARE(f.call(g.recordManager(), op::Update), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), f, op::Update), status::Ok);
 }
 
 void deleteItem(Game& g, std::int32_t number)
@@ -68,7 +69,7 @@ void deleteItem(Game& g, std::int32_t number)
     std::uint8_t key[4];
     std::memcpy(key, &number, 4);
     QCOMPARE(f.call(g.recordManager(), op::GetEqual, key, 4), status::Ok);
-    QCOMPARE(f.call(g.recordManager(), op::Delete), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), f, op::Delete), status::Ok);
 }
 
 std::int32_t field(const Row& row, const char* name)

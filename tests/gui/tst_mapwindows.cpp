@@ -9,6 +9,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -128,7 +129,7 @@ class World {
             r.setInteger("Para1" + k, e.para1);
         }
         g.recordToRow(FileId::Room);
-        QCOMPARE(g.file(FileId::Room).call(g.recordManager(), op::Insert), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), g.file(FileId::Room), op::Insert), status::Ok);
     }
 
     MapView* openMap()

@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -87,7 +88,7 @@ void removeBehindTheWindow(Game& game, std::int32_t number)
     DatFile& f = game.file(FileId::Message);
     const KeyBuffer key = messageKey(number);
     QCOMPARE(f.call(game.recordManager(), op::GetEqual, key.data(), 255), status::Ok);
-    QCOMPARE(f.call(game.recordManager(), op::Delete), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), f, op::Delete), status::Ok);
 }
 
 QString shownLine(const Row& row, int i)
@@ -414,7 +415,7 @@ void TstMessageEditor::emptyFile()
     e.t.mainWindow().closeWindow(QStringLiteral("frmMessage"));
     DatFile& f = e.game().file(FileId::Message);
     while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
-        QCOMPARE(f.call(e.game().recordManager(), op::Delete), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
     e.t.prompter().clear();
 
     e.open();

@@ -10,6 +10,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -87,7 +88,7 @@ void change(Game& g, FileId id, const std::string& key, const std::function<void
     g.rowToRecord(id);
     set(g.record(fileDef(id).record));
     g.recordToRow(id);
-    QCOMPARE(noticed ? g.writes().write(f, op::Update) : f.call(g.recordManager(), op::Update), status::Ok);
+    QCOMPARE(noticed ? g.writes().write(f, op::Update) : gvt::test::writeUnannounced(g.recordManager(), f, op::Update), status::Ok);
 }
 
 void changeNoticed(Game& g, FileId id, const std::string& key, const std::function<void(WorkingRecord&)>& set)

@@ -8,6 +8,7 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -56,7 +57,7 @@ void changeRoom(Game& g, std::int32_t map, std::int32_t room,
     r.fromRow(f.buffer.data());
     change(r);
     r.toRow(f.buffer.data());
-    QCOMPARE(f.call(g.recordManager(), op::Update), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), f, op::Update), status::Ok);
 }
 
 // A window that stands in for an editor another part of the program makes:

@@ -6,6 +6,7 @@
 #include "gui/editors/storedtextguard.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -47,7 +48,7 @@ void changeFirst(Game& game, FileId id, const std::function<void(WorkingRecord&)
 {
     change(firstStored(game, id));
     game.recordToRow(id);
-    QCOMPARE(game.file(id).call(game.recordManager(), op::Update), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), game.file(id), op::Update), status::Ok);
 }
 
 // Types text key by key, characters beyond ASCII included.

@@ -8,6 +8,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
+#include "support/unannounced.h"
 
 #include <QtTest>
 
@@ -46,7 +47,7 @@ void storeText(Game& game, int part, int number, const std::string& text)
     QCOMPARE(f.call(game.recordManager(), op::GetEqual, key.data(), 255), status::Ok);
     const std::string data = encodeTextblock(text);
     std::copy(data.begin(), data.end(), f.buffer.begin() + 24);
-    QCOMPARE(f.call(game.recordManager(), op::Update), status::Ok);
+    QCOMPARE(gvt::test::writeUnannounced(game.recordManager(), f, op::Update), status::Ok);
 }
 
 std::string storedText(Game& game, int part, int number)

@@ -2,6 +2,7 @@
 
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/game/writetransaction.h"
 #include "core/storage/status.h"
 
 #include <algorithm>
@@ -246,43 +247,24 @@ std::optional<RecordChange> UndoHistory::apply(const Step& step, bool undoing)
 
     RecordManager& rm = m_game.recordManager();
     WritePath& writes = m_game.writes();
-    std::array<bool, FileCount> inBatch{};
     const bool many = plan.size() > 1;
+    // A step of one write is announced as it is written, so the editor
+    // showing it shows what came back; a longer step lands as one run.
+    WriteTransaction transaction(writes,
+                                 many ? WriteTransaction::Notices::OneStep : WriteTransaction::Notices::EachWrite);
     m_applying = true;
 
-    auto endAll = [&](bool commit) {
-        int worst = status::Ok;
-        for (int i = 0; i < FileCount; ++i) {
-            if (!inBatch[static_cast<std::size_t>(i)])
-                continue;
-            PositionBlock& pos = m_game.file(static_cast<FileId>(i)).pos;
-            const int st = commit && worst == status::Ok ? rm.commitBatch(pos) : rm.rollbackBatch(pos);
-            if (commit && st != status::Ok)
-                worst = st;
-        }
-        inBatch.fill(false);
-        return worst;
-    };
     auto fail = [&](const std::string& why) {
-        endAll(false);
-        if (many)
-            writes.endRun(false);
+        transaction.rollback();
         m_applying = false;
         refuse(undoing, why);
         return std::nullopt;
     };
 
-    for (const RowChange& c : plan) {
-        auto& open = inBatch[static_cast<std::size_t>(c.file)];
-        if (open)
-            continue;
-        if (const int st = rm.beginBatch(m_game.file(c.file).pos); st != status::Ok)
-            return fail(std::string("the ") + fileDef(c.file).kindWord +
-                        " file could not be written.\r\n\r\n" + statusText(st));
-        open = true;
-    }
-    if (many)
-        writes.beginRun();
+    for (const RowChange& c : plan)
+        if (const int st = transaction.take(m_game.file(c.file)); st != status::Ok)
+            return fail(std::string("the ") + fileDef(c.file).kindWord + " file could not be written.\r\n\r\n" +
+                        statusText(st));
 
     std::vector<std::uint8_t> stored, data;
     std::string storedKey;
@@ -325,15 +307,11 @@ std::optional<RecordChange> UndoHistory::apply(const Step& step, bool undoing)
             return fail(what + " could not be written.\r\n\r\n" + statusText(st));
     }
 
-    if (const int st = endAll(true); st != status::Ok) {
-        if (many)
-            writes.endRun(false);
+    if (const int st = transaction.commit(); st != status::Ok) {
         m_applying = false;
         refuse(undoing, std::string("the changes could not be saved.\r\n\r\n") + statusText(st));
         return std::nullopt;
     }
-    if (many)
-        writes.endRun(true);
     m_applying = false;
     // What the person changed: the one write of the step not merely laid
     // out anew, as the plan wrote it back.

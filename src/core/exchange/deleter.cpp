@@ -2,6 +2,7 @@
 
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/game/writetransaction.h"
 #include "core/storage/status.h"
 
 #include <cstring>
@@ -51,7 +52,7 @@ class Deleter {
         }
         // All of the kind's deletions, or none: a file another program
         // holds fails the kind whole.
-        KindWrites kindWrites(m_game, f);
+        WriteTransaction kindWrites(m_game.writes(), f);
         if (!kindWrites.began()) {
             clean = false;
             failureLines += std::string("\r\n") + info.word + ": no record was deleted, " +

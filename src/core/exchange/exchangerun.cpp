@@ -69,36 +69,6 @@ std::int64_t recordNumber(Game& game, ExchangeKind kind)
     return kind == ExchangeKind::Rooms ? r.integer("Room Number") : r.integer("Number");
 }
 
-KindWrites::KindWrites(Game& game, DatFile& file)
-    : m_game(game), m_file(file), m_beginStatus(game.recordManager().beginBatch(file.pos))
-{
-    if (began())
-        m_game.writes().beginRun();
-    else
-        m_done = true;
-}
-
-KindWrites::~KindWrites()
-{
-    if (!m_done)
-        commit();
-}
-
-std::string KindWrites::beginFailure() const
-{
-    return m_file.path + ": " + statusText(m_beginStatus);
-}
-
-int KindWrites::commit()
-{
-    if (m_done)
-        return began() ? status::Ok : m_beginStatus;
-    m_done = true;
-    const int st = m_game.recordManager().commitBatch(m_file.pos);
-    m_game.writes().endRun(st == status::Ok);
-    return st;
-}
-
 KindProgress::KindProgress(Prompter& prompter, int count) : m_prompter(prompter), m_count(count)
 {
     m_prompter.progressValue(100 / (m_count + 1));

@@ -52,33 +52,6 @@ void fillNumberKey(Game& game, ExchangeKind kind, std::int64_t n, std::int64_t s
 // The number a record is ranged by (rooms: the room number).
 std::int64_t recordNumber(Game& game, ExchangeKind kind);
 
-// A kind's writes in one transaction and one undo step: all of them stand,
-// or none. The transaction waits a bounded time for a file another program
-// holds; when it cannot start, began() is false and the kind writes nothing
-// (never a write standing on its own). The transaction is committed by
-// commit(), or when the object goes (after a run-time error: the rows
-// written before it stay).
-class KindWrites {
-  public:
-    KindWrites(Game& game, DatFile& file);
-    ~KindWrites();
-    KindWrites(const KindWrites&) = delete;
-    KindWrites& operator=(const KindWrites&) = delete;
-
-    bool began() const { return m_beginStatus == 0; }
-    // Why the transaction could not start: the file and the status text.
-    std::string beginFailure() const;
-
-    // The commit's status; on a failure none of the kind's writes were kept.
-    int commit();
-
-  private:
-    Game& m_game;
-    DatFile& m_file;
-    int m_beginStatus;
-    bool m_done = false;
-};
-
 // The progress of a run over `count` kinds: value 1 of count + 1 at the
 // start, one step per kind.
 class KindProgress {

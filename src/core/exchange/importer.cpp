@@ -6,6 +6,7 @@
 #include "core/exchange/exchangedatabase.h"
 #include "core/exchange/replacementfile.h"
 #include "core/game/game.h"
+#include "core/game/writetransaction.h"
 #include "core/storage/status.h"
 
 #include <algorithm>
@@ -130,18 +131,33 @@ class Importer {
         m_prompter.progressPanel(1, gameFileName(m_game, k));
 
         DatFile& f = m_game.file(exchangeInfo(k).file);
-        RecordManager& rm = m_game.recordManager();
         WorkingRecord& rec = m_game.record(f.def().record);
-        // The kind's writes land in one transaction and one undo step; rows
-        // written before a run-time error stay written. A file another
-        // program holds fails the kind whole.
-        KindWrites kindWrites(m_game, f);
+        // The kind's writes land in one transaction and one undo step. A file
+        // another program holds fails the kind whole.
+        WriteTransaction kindWrites(m_game.writes(), f);
         if (!kindWrites.began()) {
-            error(std::string(exchangeInfo(k).word) + " -- Error " +
-                  std::to_string(kindWrites.commit()) + " starting to write " + kindWrites.beginFailure() +
-                  "; nothing of " + exchangeInfo(k).word + " was imported.");
+            error(std::string(exchangeInfo(k).word) + " -- Error " + std::to_string(kindWrites.beginStatus()) +
+                  " starting to write " + kindWrites.beginFailure() + "; nothing of " + exchangeInfo(k).word +
+                  " was imported.");
             return;
         }
+        try {
+            importRows(k, f, rec);
+        } catch (...) {
+            // The log has named each row written before a run-time error as
+            // written: those rows are kept.
+            kindWrites.commit();
+            throw;
+        }
+        // The kind's rows are in the game file only once the commit holds.
+        if (const int st = kindWrites.commit(); st != status::Ok)
+            error(std::string(exchangeInfo(k).word) + " -- Error " + std::to_string(st) +
+                  " saving to the game file; no insert or update of " + exchangeInfo(k).word + " was kept.");
+    }
+
+    void importRows(ExchangeKind k, DatFile& f, WorkingRecord& rec)
+    {
+        RecordManager& rm = m_game.recordManager();
 
         std::vector<DbCell> row;
         long long& count = m_rowCount;
@@ -228,10 +244,6 @@ class Importer {
             if (m_hooks.afterRecord)
                 m_hooks.afterRecord(k, count);
         }
-        // The kind's rows are in the game file only once the commit holds.
-        if (const int st = kindWrites.commit(); st != status::Ok)
-            error(std::string(exchangeInfo(k).word) + " -- Error " + std::to_string(st) +
-                  " saving to the game file; no insert or update of " + exchangeInfo(k).word + " was kept.");
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "core/game/datfile.h"
 
+#include "core/storage/status.h"
+
 #include <array>
 #include <vector>
 
@@ -14,6 +16,8 @@ int DatFile::call(RecordManager& rm, int operation)
 
 int DatFile::call(RecordManager& rm, int operation, void* key, int keyLength)
 {
+    if (operation == op::Insert || operation == op::Update || operation == op::Delete)
+        return status::InvalidOperation;
     std::uint32_t length = capacity();
     return rm.call(operation, pos, buffer.data(), length, key, keyLength, 0);
 }

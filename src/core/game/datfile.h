@@ -28,6 +28,9 @@ class DatFile {
     std::array<std::uint8_t, 256> keyArea{};
 
     // One call with the record buffer at full capacity and the key area.
+    // Reads only: an insert, update or delete is refused (status 1) here, as
+    // every write goes through the write path, which announces and journals
+    // it.
     int call(RecordManager& rm, int operation);
     // The same with a key buffer of the caller's, `keyLength` its true size;
     // a fetch writes the key found into it.

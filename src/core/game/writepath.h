@@ -27,6 +27,7 @@ class WritePath {
     explicit WritePath(RecordManager& rm);
 
     ChangeNotifier& notifier() { return m_notifier; }
+    RecordManager& recordManager() { return m_rm; }
     void setJournal(WriteJournal* journal) { m_journal = journal; }
     WriteJournal* journal() const { return m_journal; }
 
@@ -38,7 +39,8 @@ class WritePath {
     int write(DatFile& file, int operation, std::uint8_t* data, std::uint32_t dataLength, void* key,
               int keyLength);
 
-    // A run of many writes (a bulk tool, an undo of one): instead of a notice
+    // A run of many writes (a bulk tool, an undo of one; WriteTransaction
+    // opens one for its writes): instead of a notice
     // per record, each file written gets one Many notice at the end, and the
     // journal keeps the run as one step. Runs nest; the outermost end counts.
     // `kept` false: the run was rolled back, nothing reached the files.

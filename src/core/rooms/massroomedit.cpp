@@ -2,6 +2,7 @@
 
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/game/writetransaction.h"
 #include "core/rooms/roomrecord.h"
 #include "core/storage/status.h"
 
@@ -64,9 +65,9 @@ MassRoomResult runJob(Game& game, Prompter& prompter, const MassRoomHooks& hooks
     const std::string map = std::to_string(range.map);
     JobLog log;
     bool windowsOff = false;
-    bool inBatch = false;
+    bool stoppedMidway = false;
 
-    guarded(prompter, [&] {
+    const bool ended = guarded(prompter, [&] {
         const bool yes = kind == JobKind::Edit
                              ? prompter.askYesNo("Are you sure you want to continue?", "Confirm Action")
                              : prompter.askYesNo("Are you sure you want to DELETE rooms " + first + " to " +
@@ -111,7 +112,8 @@ MassRoomResult runJob(Game& game, Prompter& prompter, const MassRoomHooks& hooks
 
         // The job lands whole or not at all: when another program holds the
         // room file past the wait, nothing is written (never room by room).
-        if (const int st = rm.beginBatch(file.pos); st != status::Ok) {
+        WriteTransaction writes(game.writes(), file);
+        if (const int st = writes.beginStatus(); st != status::Ok) {
             result.errors = true;
             log.line("Nothing written - Error: " + std::to_string(st));
             log.close();
@@ -120,8 +122,7 @@ MassRoomResult runJob(Game& game, Prompter& prompter, const MassRoomHooks& hooks
             prompter.message("No room was changed: " + file.path + ": " + statusText(st), MessageIcon::Critical);
             return;
         }
-        inBatch = true;
-        game.writes().beginRun();
+        stoppedMidway = true;
 
         // Numbers of the range that hold no room would each be a read of
         // status 4, passed over: walking the rooms in key order from the
@@ -175,16 +176,11 @@ MassRoomResult runJob(Game& game, Prompter& prompter, const MassRoomHooks& hooks
             }
         }
 
-        if (inBatch) {
-            inBatch = false;
-            const int done = rm.commitBatch(file.pos);
-            game.writes().endRun(done == status::Ok);
-            if (done != status::Ok) {
-                rm.rollbackBatch(file.pos);
-                result.errors = true;
-                result.rooms = 0;
-                log.line("Nothing written - Error: " + std::to_string(done));
-            }
+        stoppedMidway = false;
+        if (const int done = writes.commit(); done != status::Ok) {
+            result.errors = true;
+            result.rooms = 0;
+            log.line("Nothing written - Error: " + std::to_string(done));
         }
         if (hooks.status)
             hooks.status(2, std::to_string(room));
@@ -200,9 +196,12 @@ MassRoomResult runJob(Game& game, Prompter& prompter, const MassRoomHooks& hooks
             result.viewLog = prompter.askYesNo("Complete but had errors, view log?");
     });
 
-    // A run-time error ended the job: what was written stays written.
-    if (inBatch) {
-        game.writes().endRun(rm.commitBatch(file.pos) == status::Ok);
+    // A run-time error ended the job half way: its transaction was rolled
+    // back as it went, so no room was changed.
+    if (!ended && stoppedMidway) {
+        result.errors = true;
+        result.rooms = 0;
+        log.line("Nothing written - Run-time error");
     }
     log.close();
     if (windowsOff)

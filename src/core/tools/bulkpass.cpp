@@ -2,6 +2,7 @@
 
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/game/writetransaction.h"
 #include "core/storage/status.h"
 #include "core/tools/toolhooks.h"
 
@@ -26,7 +27,6 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
     WorkingRecord& record = game.record(file.def().record);
     bool progressShown = false;
     bool mainWindowOff = false;
-    bool inBatch = false;
     bool completed = false;
 
     guarded(prompter, [&] {
@@ -45,11 +45,10 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
         }
         prompter.processEvents();
 
-        // Every write of the pass lands together at its end, or not at all.
-        int st = rm.beginBatch(file.pos);
-        inBatch = st == status::Ok;
-        if (inBatch)
-            game.writes().beginRun(); // one undo step, one notice
+        // Every write of the pass lands together at its end, or not at all:
+        // one undo step, one notice.
+        WriteTransaction writes(game.writes(), file);
+        int st = writes.beginStatus();
         if (st == status::Ok)
             st = file.call(rm, op::GetFirst);
         if (st != status::Ok) {
@@ -76,9 +75,7 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
             prompter.progressPanel(2, std::to_string(count));
             prompter.processEvents();
         }
-        inBatch = false;
-        const int done = rm.commitBatch(file.pos);
-        game.writes().endRun(done == status::Ok);
+        const int done = writes.commit();
         if (done != status::Ok) {
             prompter.message(pass.updateFailure + statusText(done));
             return;
@@ -89,10 +86,6 @@ bool runBulkPass(Game& game, Prompter& prompter, const ToolHooks& hooks, const B
         completed = true;
     });
 
-    if (inBatch) {
-        rm.rollbackBatch(file.pos);
-        game.writes().endRun(false);
-    }
     if (progressShown)
         prompter.progressClose();
     if (mainWindowOff)

@@ -4,6 +4,7 @@
 #include "core/game/recordidentity.h"
 #include "core/records/workingrecord.h"
 #include "core/storage/status.h"
+#include "support/unannounced.h"
 
 #include <sqlite3.h>
 
@@ -90,7 +91,7 @@ void roughenGameFiles(Game& game)
                 roughenMonster(game.record(RecordKind::Monster), record);
                 game.recordToRow(id);
             }
-            file.call(rm, op::Update);
+            gvt::test::writeUnannounced(rm, file, op::Update);
             ++record;
         }
     }

@@ -4,6 +4,7 @@
 #include "core/game/game.h"
 #include "core/records/workingrecord.h"
 #include "core/storage/status.h"
+#include "support/unannounced.h"
 
 #include <cstring>
 
@@ -40,7 +41,7 @@ bool changeRecord(Game& game, FileId file, std::int32_t number,
     game.rowToRecord(file);
     change(game.record(fileDef(file).record));
     game.recordToRow(file);
-    return game.file(file).call(game.recordManager(), op::Update) == status::Ok;
+    return gvt::test::writeUnannounced(game.recordManager(), game.file(file), op::Update) == status::Ok;
 }
 
 bool insertRecord(Game& game, FileId file, const std::function<void(WorkingRecord&)>& change)
@@ -51,12 +52,12 @@ bool insertRecord(Game& game, FileId file, const std::function<void(WorkingRecor
     game.rowToRecord(file);
     change(game.record(fileDef(file).record));
     game.recordToRow(file);
-    return f.call(game.recordManager(), op::Insert) == status::Ok;
+    return gvt::test::writeUnannounced(game.recordManager(), f, op::Insert) == status::Ok;
 }
 
 bool deleteRecord(Game& game, FileId file, std::int32_t number)
 {
-    return fetch(game, file, number) && game.file(file).call(game.recordManager(), op::Delete) == status::Ok;
+    return fetch(game, file, number) && gvt::test::writeUnannounced(game.recordManager(), game.file(file), op::Delete) == status::Ok;
 }
 
 std::vector<std::int32_t> recordNumbers(Game& game, FileId file)
