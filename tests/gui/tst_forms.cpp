@@ -231,6 +231,7 @@ void TstForms::declaredHeadingsButtonsAndRuledLines()
             .boundBy(logged("second"))
             .in({}, frame),
         button(QStringLiteral("&Press"), QStringLiteral("cmdPress"), [&pressed] { ++pressed; }).in({}, frame),
+        label(QStringLiteral("A note long enough to wrap")).wrapsWithin(200).in({}, frame),
     };
     form.build(table);
 
@@ -246,6 +247,12 @@ void TstForms::declaredHeadingsButtonsAndRuledLines()
     QCOMPARE(at.value(QStringLiteral("Over the boxes")), qMakePair(0, 1));
     QCOMPARE(at.value(QStringLiteral("Beside")), qMakePair(0, 3));
     QCOMPARE(at.value(QStringLiteral("Ruled")), qMakePair(1, 0));
+    for (QLabel* l : owner.findChildren<QLabel*>()) {
+        const bool note = l->text() == QLatin1String("A note long enough to wrap");
+        QCOMPARE(l->wordWrap(), note);
+        if (note)
+            QCOMPARE(l->maximumWidth(), 200);
+    }
 
     // The button runs its action; the builder hands out every line's control.
     auto* press = qobject_cast<QPushButton*>(form.control(QStringLiteral("cmdPress")));

@@ -154,7 +154,6 @@ MassRoomEditor::MassRoomEditor(Game& game, WindowHost& main, QWidget* parent)
         box(ix("txtDesc", i))->clear();
     box(ix("txtDesc", 0))->setText(QStringLiteral("Room Description"));
     box(QStringLiteral("txtAnsiMap"))->setText(QStringLiteral("WCCMAP01.ANS"));
-    wrapRoomNotes(*this);
     selectAll(false);
 }
 

@@ -78,7 +78,6 @@ RoomEditor::RoomEditor(Game& game, WindowHost& main, QWidget* parent)
             }
         });
     }
-    wrapRoomNotes(*this);
 
     auto* body = new QHBoxLayout;
     body->addWidget(pages, 1);

@@ -5,8 +5,6 @@
 #include "core/rooms/roomrecord.h"
 #include "gui/editors/form/choicelists.h"
 
-#include <QLabel>
-
 #include <iterator>
 
 namespace gvt {
@@ -251,7 +249,9 @@ void otherTab(FormTable& t, const Style& s)
                 f.next();
             t.push_back(f);
         }
-    t.push_back(label(currentMonstersNote()).in(Other, QStringLiteral("Note")).besideFrame());
+    // The quantities note fits its line; this one wraps beside its boxes.
+    t.push_back(
+        label(currentMonstersNote()).wrapsWithin(360).in(Other, QStringLiteral("Note")).besideFrame());
 }
 
 FormTable tabs(const Style& s, bool withChecks)
@@ -280,16 +280,6 @@ QString quantitiesNote()
 {
     return QStringLiteral("The quantity totals here are the total minus one.  (EX: enter 0 for 1 ... 1 for 2 "
                           "... 3 for 4, etc.)");
-}
-
-void wrapRoomNotes(QWidget& window)
-{
-    // The quantities note fits its line; the monsters note wraps beside its boxes.
-    for (QLabel* note : window.findChildren<QLabel*>())
-        if (note->text() == currentMonstersNote()) {
-            note->setWordWrap(true);
-            note->setMaximumWidth(360);
-        }
 }
 
 FormTable roomHeaderForm()

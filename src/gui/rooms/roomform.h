@@ -2,8 +2,6 @@
 
 #include "gui/editors/form/formfield.h"
 
-class QWidget;
-
 namespace gvt {
 
 // The Room editor's controls above its tabs: name, map and room.
@@ -17,7 +15,5 @@ FormTable massRoomTabsForm();
 // The note beside the current monsters.
 QString currentMonstersNote();
 QString quantitiesNote();
-// Lets the notes of a room window's tabs wrap.
-void wrapRoomNotes(QWidget& window);
 
 } // namespace gvt

@@ -308,9 +308,15 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         const int boxSpan = f.captionAbove ? controlSpan + 1 : controlSpan;
 
         switch (f.control) {
-        case FormField::Control::Label:
-            fr.grid->addWidget(new QLabel(f.caption, &m_owner), fr.row, labelColumn, 1, controlSpan + 1);
+        case FormField::Control::Label: {
+            auto* label = new QLabel(f.caption, &m_owner);
+            if (f.wrapWidth > 0) {
+                label->setWordWrap(true);
+                label->setMaximumWidth(f.wrapWidth);
+            }
+            fr.grid->addWidget(label, fr.row, labelColumn, 1, controlSpan + 1);
             break;
+        }
         case FormField::Control::Heading:
             for (const auto& [column, text] : f.headings)
                 fr.grid->addWidget(new QLabel(text, &m_owner), fr.row, column,

@@ -86,7 +86,8 @@ struct FormField {
     // when named too, only marks what the control shows). Such bindings save
     // after those the table makes itself, in table order.
     MakeBinding makeBinding;
-    QString hint; // a text box's placeholder and tool tip
+    QString hint;      // a text box's placeholder and tool tip
+    int wrapWidth = 0; // a label that wraps its words within this many pixels
     // Buttons: what a click does.
     std::function<void()> pressed;
     // Headings: each caption and the grid column it stands over (a line's
@@ -225,6 +226,11 @@ struct FormField {
     FormField& hinted(QString text)
     {
         hint = std::move(text);
+        return *this;
+    }
+    FormField& wrapsWithin(int pixels)
+    {
+        wrapWidth = pixels;
         return *this;
     }
 };
