@@ -1,3 +1,4 @@
+#include "core/base/codecs.h"
 #include "core/game/game.h"
 #include "core/game/gamefilekeys.h"
 #include "core/game/lookups.h"
@@ -189,6 +190,12 @@ TEST_F(GameTest, LookupsGiveNamesFixedTextsAndMessages)
     EXPECT_EQ(GetSpellName(*game, 3).substr(0, 8), "Fireball");
     EXPECT_EQ(GetShortSpellName(*game, 3), "fball");
     EXPECT_EQ(GetSpellName(*game, 4), "SPELL NOT IN DATABASE!");
+    // Both spell names from one read give what the two look-ups give.
+    for (std::int16_t n : {std::int16_t{0}, std::int16_t{3}, std::int16_t{4}}) {
+        const SpellNames both = GetSpellNames(*game, n);
+        EXPECT_EQ(both.shortName, GetShortSpellName(*game, u16Read(n))) << n;
+        EXPECT_EQ(both.name, GetSpellName(*game, n)) << n;
+    }
     EXPECT_EQ(GetMonsterName(*game, 1), "Monster NOT IN DATABASE!");
     EXPECT_EQ(GetShopName(*game, 1), "SHOP NOT IN DATABASE!");
     EXPECT_EQ(GetMessageName(*game, 11, 2).substr(0, 11), "second line");
@@ -203,6 +210,15 @@ TEST_F(GameTest, LookupsGiveNamesFixedTextsAndMessages)
     EXPECT_EQ(GetShopName(*game, 5), "");
     EXPECT_EQ(prompter.messages(),
               std::vector<std::string>{"Function GetShopName, BGETEQUAL, Error: File Not Open (3)"});
+    // A failed spell read is reported by each routine, as the two look-ups do.
+    game->file(FileId::Spell).call(game->recordManager(), op::Close);
+    const SpellNames spell = GetSpellNames(*game, 3);
+    EXPECT_EQ(spell.shortName, "");
+    EXPECT_EQ(spell.name, "");
+    EXPECT_EQ(prompter.messages(),
+              (std::vector<std::string>{"Function GetShopName, BGETEQUAL, Error: File Not Open (3)",
+                                        "Function GetShortSpellName, BGETEQUAL, Error: File Not Open (3)",
+                                        "Function GetSpellName, BGETEQUAL, Error: File Not Open (3)"}));
 }
 
 TEST_F(GameTest, TextblockLookupFollowsLinksAndStopsOnACycle)

@@ -103,6 +103,22 @@ std::string GetShortSpellName(Game& game, std::int32_t number)
                   "GetShortSpellName");
 }
 
+SpellNames GetSpellNames(Game& game, std::int16_t number)
+{
+    if (number == 0)
+        return {"none", "none"};
+    std::uint8_t key[2];
+    std::memcpy(key, &number, 2);
+    const int st = fetchForLookup(game, FileId::Spell, key, sizeof key);
+    if (st == status::KeyNotFound)
+        return {"SPELL NOT IN DATABASE!", "SPELL NOT IN DATABASE!"};
+    // A failed read is left to the two look-ups, each reporting it as its own.
+    if (st != status::Ok)
+        return {GetShortSpellName(game, u16Read(number)), GetSpellName(game, number)};
+    const WorkingRecord& rec = game.lookupRecord(FileId::Spell);
+    return {rec.text("Short Name"), rec.text("Name")};
+}
+
 std::string GetMessageName(Game& game, std::int32_t number, int line)
 {
     if (number == 0)

@@ -18,6 +18,13 @@ std::string GetItemName(Game& game, std::int32_t number);
 std::string GetShopName(Game& game, std::int32_t number);
 std::string GetSpellName(Game& game, std::int16_t number);
 std::string GetShortSpellName(Game& game, std::int32_t number);
+// A spell's short name and name, as GetShortSpellName(u16Read(number)) and
+// GetSpellName(number) give them, from one read of its record.
+struct SpellNames {
+    std::string shortName;
+    std::string name;
+};
+SpellNames GetSpellNames(Game& game, std::int16_t number);
 std::string GetMessageName(Game& game, std::int32_t number, int line);
 // The start of a textblock's text, following its links; numbers above 32767
 // are a run-time overflow (RuntimeError 6).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gvt {
 
@@ -18,6 +19,9 @@ std::uint64_t headOf(const std::uint8_t* key, std::size_t width)
 
 // A run of deletes leaves this many dead slots before they are dropped.
 constexpr std::size_t MinDeadToCompact = 64;
+
+// Fewer slots than this are sorted by comparison.
+constexpr std::size_t MinRadixSort = 1024;
 
 } // namespace
 
@@ -107,12 +111,60 @@ int KeyOrder::compare(const Slot& a, const Probe& b) const
     return a.id < b.id ? -1 : (a.id == b.id ? 0 : 1);
 }
 
+void KeyOrder::sortByHead()
+{
+    // Least significant digit first, 11 bits a pass; a pass whose digit is
+    // the same in every slot is skipped (small numbers leave the high
+    // digits alike). Each pass keeps the order of equal digits.
+    constexpr int Bits = 11;
+    constexpr std::size_t Buckets = std::size_t{1} << Bits;
+    constexpr int Passes = (64 + Bits - 1) / Bits;
+    const std::size_t n = m_slots.size();
+    std::vector<std::size_t> counts(Passes * Buckets, 0);
+    for (const Slot& s : m_slots)
+        for (int p = 0; p < Passes; ++p)
+            ++counts[static_cast<std::size_t>(p) * Buckets + ((s.head >> (p * Bits)) & (Buckets - 1))];
+    std::vector<Slot> other(n);
+    Slot* from = m_slots.data();
+    Slot* to = other.data();
+    for (int p = 0; p < Passes; ++p) {
+        std::size_t* count = counts.data() + static_cast<std::size_t>(p) * Buckets;
+        if (count[(from[0].head >> (p * Bits)) & (Buckets - 1)] == n)
+            continue;
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < Buckets; ++b)
+            at += std::exchange(count[b], at);
+        for (std::size_t i = 0; i < n; ++i)
+            to[count[(from[i].head >> (p * Bits)) & (Buckets - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != m_slots.data())
+        std::copy(from, from + n, m_slots.data());
+    // Equal keys by row id.
+    auto byId = [](const Slot& a, const Slot& b) { return a.id < b.id; };
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && m_slots[j].head == m_slots[i].head)
+            ++j;
+        if (j - i > 1 && !std::is_sorted(m_slots.begin() + static_cast<std::ptrdiff_t>(i),
+                                         m_slots.begin() + static_cast<std::ptrdiff_t>(j), byId))
+            std::sort(m_slots.begin() + static_cast<std::ptrdiff_t>(i),
+                      m_slots.begin() + static_cast<std::ptrdiff_t>(j), byId);
+        i = j;
+    }
+}
+
 void KeyOrder::finish()
 {
     auto byKey = [this](const Slot& a, const Slot& b) { return less(a, b); };
     // Rows read through an index that keeps the key order arrive sorted.
-    if (!std::is_sorted(m_slots.begin(), m_slots.end(), byKey))
-        std::sort(m_slots.begin(), m_slots.end(), byKey);
+    // Keys of up to 8 bytes are whole in their head: sorted by its digits.
+    if (!std::is_sorted(m_slots.begin(), m_slots.end(), byKey)) {
+        if (m_tailWidth == 0 && m_slots.size() >= MinRadixSort)
+            sortByHead();
+        else
+            std::sort(m_slots.begin(), m_slots.end(), byKey);
+    }
     m_dead = 0;
     m_front = 0;
     m_backGap = 0;
@@ -126,13 +178,19 @@ std::size_t KeyOrder::slotCount()
 
 std::string KeyOrder::key(std::size_t slot) const
 {
-    std::string out(m_width, '\0');
+    std::string out;
+    keyInto(slot, out);
+    return out;
+}
+
+void KeyOrder::keyInto(std::size_t slot, std::string& out) const
+{
+    out.resize(m_width);
     const Slot& s = m_slots[slot];
     for (std::size_t i = 0; i < std::min<std::size_t>(m_width, 8); ++i)
         out[i] = static_cast<char>((s.head >> (56 - 8 * i)) & 0xFF);
     if (m_tailWidth > 0)
         std::memcpy(out.data() + 8, tailOf(s), m_tailWidth);
-    return out;
 }
 
 std::size_t KeyOrder::lowerBound(std::string_view key, std::int64_t id)

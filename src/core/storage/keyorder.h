@@ -39,6 +39,8 @@ class KeyOrder {
     bool live(std::size_t slot) const { return !m_slots[slot].dead; }
     std::int64_t id(std::size_t slot) const { return m_slots[slot].id; }
     std::string key(std::size_t slot) const;
+    // The same into `out`, which keeps its room.
+    void keyInto(std::size_t slot, std::string& out) const;
 
     // The first slot at or after (key, id), or slotCount().
     std::size_t lowerBound(std::string_view key, std::int64_t id);
@@ -76,6 +78,8 @@ class KeyOrder {
     // <0, 0, >0 as slot a sorts before, with or after the probe.
     int compare(const Slot& a, const Probe& b) const;
     bool less(const Slot& a, const Slot& b) const;
+    // Sorts keys no wider than their head, by head and then row id.
+    void sortByHead();
     void settle();
     void maybeCompact();
 

@@ -311,27 +311,26 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     bool found = false;
     int delivered = status::Ok;
     // The column can hold the same value for different keys (text is cut at
-    // the first NUL), so each candidate's own key decides.
-    std::vector<std::uint8_t> rec(static_cast<std::size_t>(m_recordLength), 0);
+    // the first NUL), so each candidate's own key decides. A whole row holds
+    // every key segment: its key is read where it stands.
+    const auto recordLength = static_cast<std::size_t>(m_recordLength);
+    std::vector<std::uint8_t> kept;
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 1));
         const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, 1));
-        if (n < rec.size() || (!m_variable && n != rec.size())) {
+        if (!p || n < recordLength || (!m_variable && n != recordLength)) {
             // The key column names this row, but its bytes are damaged.
             found = true;
             foundId = sqlite3_column_int64(s, 0);
             delivered = status::IoError;
             break;
         }
-        std::fill(rec.begin(), rec.end(), 0);
-        if (p)
-            std::memcpy(rec.data(), p, std::min(n, rec.size()));
-        if (k0.sortKeyFromRaw(k0.rawKey(rec.data()), acs()) == target) {
+        if (k0.sortKeyFromRaw(k0.rawKey(p), acs()) == target) {
             found = true;
             foundId = sqlite3_column_int64(s, 0);
             delivered = deliver(p, n, data, dataLength, key, keyLength);
             if (delivered == status::Ok && m_inBatch)
-                rec.assign(p, p + n);
+                kept.assign(p, p + n);
             break;
         }
         rc = SQLITE_OK;
@@ -345,7 +344,7 @@ int SqliteRecordFile::getEqual(std::uint8_t* data, std::uint32_t& dataLength, st
     m_hasPosition = m_hasCurrent = true;
     m_posKey = target;
     m_posId = foundId;
-    keepCurrentRow(std::move(rec));
+    keepCurrentRow(std::move(kept));
     return status::Ok;
 }
 

@@ -152,7 +152,16 @@ class SqliteRecordFile {
     // moves always reads the file afresh.
     static constexpr std::size_t ReadAheadRows = 128;
     static constexpr std::chrono::milliseconds ReadAheadLife{50};
-    std::vector<std::vector<std::uint8_t>> m_ahead;
+    // Each row's place in m_aheadBytes, one per slot from m_aheadFirst (a
+    // dead slot's row is empty). The bytes keep their room from one run of
+    // rows to the next.
+    struct AheadRow {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::vector<AheadRow> m_ahead;
+    std::vector<std::uint8_t> m_aheadBytes;
+    std::vector<std::uint8_t> m_aheadScratch;
     std::size_t m_aheadFirst = 0;
     std::chrono::steady_clock::time_point m_aheadTime;
 };

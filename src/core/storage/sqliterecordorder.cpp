@@ -14,6 +14,11 @@ namespace gvt {
 
 using namespace sqlite;
 
+namespace {
+// The most rows an order makes room for before it reads them.
+constexpr std::int64_t MaxReservedRows = std::int64_t{1} << 21;
+} // namespace
+
 void SqliteRecordFile::orderInsert(const std::string& sortKey, std::int64_t id)
 {
     if (m_orderBuilt)
@@ -104,6 +109,12 @@ int SqliteRecordFile::readOrder()
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &q.s, nullptr);
     if (rc != SQLITE_OK)
         return statusOf(rc);
+    // Room for every row at once: a file's largest row id is at least its
+    // row count, and equals it in a file written without deletes.
+    if (Stmt top; sqlite3_prepare_v2(m_db, "SELECT max(id) FROM data_t", -1, &top.s, nullptr) == SQLITE_OK &&
+                  sqlite3_step(top.s) == SQLITE_ROW)
+        m_order.reserve(static_cast<std::size_t>(
+            std::clamp<std::int64_t>(sqlite3_column_int64(top.s, 0), 0, MaxReservedRows)));
     std::vector<std::uint8_t> sortKey(width, 0);
     std::vector<std::uint8_t> raw(width, 0);
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
@@ -162,9 +173,16 @@ int SqliteRecordFile::deliver(const std::uint8_t* row, std::size_t n, std::uint8
         std::memcpy(data, row, n);
     dataLength = static_cast<std::uint32_t>(n);
     if (key && !m_keys.empty()) {
-        const KeyDefinition& k0 = m_keys.front();
-        const std::string raw = k0.rawKey(row);
-        std::memcpy(key, raw.data(), std::min<std::size_t>(raw.size(), static_cast<std::size_t>(keyLength)));
+        // Key 0's segments one after another, as far as the key buffer reaches.
+        const auto room = static_cast<std::size_t>(keyLength);
+        std::size_t at = 0;
+        for (const KeySegment& s : m_keys.front().segments()) {
+            if (at >= room)
+                break;
+            const std::size_t part = std::min(static_cast<std::size_t>(s.length), room - at);
+            std::memcpy(key + at, row + s.offset, part);
+            at += part;
+        }
     }
     return status::Ok;
 }
@@ -212,6 +230,7 @@ bool SqliteRecordFile::aheadHolds(std::size_t index) const
 void SqliteRecordFile::fillAhead(std::size_t index, int direction)
 {
     m_ahead.clear();
+    m_aheadBytes.clear();
     const std::size_t slots = m_order.slotCount();
     std::size_t first = index, last = index;
     if (direction > 0)
@@ -224,41 +243,50 @@ void SqliteRecordFile::fillAhead(std::size_t index, int direction)
     const bool own = sqlite3_get_autocommit(m_db) != 0;
     if (own && execute("BEGIN") != SQLITE_OK)
         return;
-    std::vector<std::vector<std::uint8_t>> rows(last - first + 1);
-    std::vector<std::size_t> liveSlots;
-    liveSlots.reserve(rows.size());
+    m_ahead.assign(last - first + 1, AheadRow{});
+    std::size_t liveSlots[ReadAheadRows];
+    std::size_t live = 0;
     for (std::size_t i = first; i <= last; ++i)
         if (m_order.live(i))
-            liveSlots.push_back(i);
+            liveSlots[live++] = i;
+    const auto keep = [&](std::size_t slot, const void* p, std::size_t n) {
+        m_ahead[slot - first] = AheadRow{m_aheadBytes.size(), n};
+        const auto* bytes = static_cast<const std::uint8_t*>(p);
+        m_aheadBytes.insert(m_aheadBytes.end(), bytes, bytes + n);
+    };
     bool ok = true;
     // Rows stored in key order, the usual case, are read with one cursor
     // walking the table instead of a seek for each.
-    bool consecutive = !liveSlots.empty();
-    for (std::size_t i = 1; consecutive && i < liveSlots.size(); ++i)
+    bool consecutive = live > 0;
+    for (std::size_t i = 1; consecutive && i < live; ++i)
         consecutive = m_order.id(liveSlots[i]) == m_order.id(liveSlots[i - 1]) + 1;
     if (consecutive &&
         (m_selectRange || prepare("SELECT id, data FROM data_t WHERE id >= ? AND id <= ? ORDER BY id",
                                   &m_selectRange) == SQLITE_OK)) {
-        sqlite3_bind_int64(m_selectRange, 1, m_order.id(liveSlots.front()));
-        sqlite3_bind_int64(m_selectRange, 2, m_order.id(liveSlots.back()));
+        sqlite3_bind_int64(m_selectRange, 1, m_order.id(liveSlots[0]));
+        sqlite3_bind_int64(m_selectRange, 2, m_order.id(liveSlots[live - 1]));
         std::size_t n = 0;
-        while (n < liveSlots.size() && sqlite3_step(m_selectRange) == SQLITE_ROW &&
+        while (n < live && sqlite3_step(m_selectRange) == SQLITE_ROW &&
                sqlite3_column_int64(m_selectRange, 0) == m_order.id(liveSlots[n])) {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_selectRange, 1));
-            rows[liveSlots[n] - first].assign(p, p + sqlite3_column_bytes(m_selectRange, 1));
+            keep(liveSlots[n], sqlite3_column_blob(m_selectRange, 1),
+                 static_cast<std::size_t>(sqlite3_column_bytes(m_selectRange, 1)));
             ++n;
         }
         sqlite3_reset(m_selectRange);
-        ok = n == liveSlots.size();
+        ok = n == live;
     } else {
-        for (std::size_t i = 0; ok && i < liveSlots.size(); ++i)
-            ok = readRow(m_order.id(liveSlots[i]), rows[liveSlots[i] - first]) == status::Ok;
+        for (std::size_t i = 0; ok && i < live; ++i) {
+            ok = readRow(m_order.id(liveSlots[i]), m_aheadScratch) == status::Ok;
+            if (ok)
+                keep(liveSlots[i], m_aheadScratch.data(), m_aheadScratch.size());
+        }
     }
     if (own)
         execute("COMMIT");
-    if (!ok)
+    if (!ok) {
+        m_ahead.clear();
         return;
-    m_ahead = std::move(rows);
+    }
     m_aheadFirst = first;
     m_aheadTime = std::chrono::steady_clock::now();
 }
@@ -268,25 +296,30 @@ int SqliteRecordFile::fetchAt(std::size_t index, int direction, std::uint8_t* da
 {
     const std::int64_t id = m_order.id(index);
     std::vector<std::uint8_t> single;
-    const std::vector<std::uint8_t>* row = nullptr;
+    const std::uint8_t* row = nullptr;
+    std::size_t length = 0;
     if (!m_inBatch) {
         if (!aheadHolds(index))
             fillAhead(index, direction);
-        if (aheadHolds(index))
-            row = &m_ahead[index - m_aheadFirst];
+        if (aheadHolds(index)) {
+            const AheadRow& ahead = m_ahead[index - m_aheadFirst];
+            row = m_aheadBytes.data() + ahead.offset;
+            length = ahead.length;
+        }
     }
     if (!row) {
         if (int st = readRow(id, single); st != status::Ok)
             return st;
-        row = &single;
+        row = single.data();
+        length = single.size();
     }
-    if (int st = deliver(row->data(), row->size(), data, dataLength, key, keyLength); st != status::Ok)
+    if (int st = deliver(row, length, data, dataLength, key, keyLength); st != status::Ok)
         return st;
     m_hasPosition = m_hasCurrent = true;
-    m_posKey = m_order.key(index);
+    m_order.keyInto(index, m_posKey);
     m_posId = id;
     if (m_inBatch)
-        keepCurrentRow(row == &single ? std::move(single) : *row);
+        keepCurrentRow(std::move(single));
     else
         m_batchRowKept = false;
     return status::Ok;

@@ -156,15 +156,20 @@ void AbilitySlot::lookUp()
 void AbilitySlot::showAbility(const AbilityRow& row)
 {
     setLook(QColor(clampColour(row.red), clampColour(row.green), clampColour(row.blue)), false);
-    m_name->setText(QString::fromStdString(row.name));
-    m_name->setCursorPosition(0);
+    setShownText(m_name, QString::fromStdString(row.name));
     // A tooltip takes anything that looks like markup as markup; the
     // description is shown as written.
     const QString description = QString::fromStdString(row.description);
-    m_name->setToolTip(
-        Qt::mightBeRichText(description)
-            ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(description.toHtmlEscaped())
-            : description);
+    setTip(Qt::mightBeRichText(description)
+               ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(description.toHtmlEscaped())
+               : description);
+}
+
+void AbilitySlot::setTip(const QString& tip)
+{
+    // Showing the same slot again leaves its tip as it is.
+    if (m_name->toolTip() != tip)
+        m_name->setToolTip(tip);
 }
 
 void AbilitySlot::setLook(const QColor& colour, bool italic)
@@ -187,9 +192,8 @@ void AbilitySlot::setLook(const QColor& colour, bool italic)
 void AbilitySlot::showMark(const QString& text, const QString& tip, bool italic)
 {
     setLook(Qt::red, italic);
-    m_name->setText(text);
-    m_name->setCursorPosition(0);
-    m_name->setToolTip(tip);
+    setShownText(m_name, text);
+    setTip(tip);
 }
 
 void AbilitySlot::takeCurrentRow()

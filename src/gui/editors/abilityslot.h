@@ -54,6 +54,8 @@ class AbilitySlot : public QObject {
     void showMark(const QString& text, const QString& tip, bool italic);
     // The name box's colour, bold, and italic or upright.
     void setLook(const QColor& colour, bool italic);
+    // The name box's tooltip, set only when it changes.
+    void setTip(const QString& tip);
     void nameKeyReleased(const QKeyEvent& key);
     void takeCurrentRow();
 

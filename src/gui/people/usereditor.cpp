@@ -269,9 +269,9 @@ void UserEditor::showLists()
     });
     fill(m_spells, UserInventory::Spells, [&](int n) {
         const std::int16_t spell = m_inventory.spells[static_cast<std::size_t>(n)];
-        return QStringList{QString::number(n), QString::number(u16Read(spell)),
-                           lookedUp(GetShortSpellName(game(), u16Read(spell))),
-                           lookedUp(GetSpellName(game(), spell))};
+        const SpellNames names = GetSpellNames(game(), spell);
+        return QStringList{QString::number(n), QString::number(u16Read(spell)), lookedUp(names.shortName),
+                           lookedUp(names.name)};
     });
 }
 
