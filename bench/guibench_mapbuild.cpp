@@ -97,7 +97,7 @@ void BM_MapBuild_Window(benchmark::State& state)
         prompter.setHost(window.mdiArea());
         registerAllWindows(window);
         window.registerWindow(QString::fromLatin1(RoomEditorForm),
-                              [](Game&, MainWindow&) -> QWidget* { return new StandingRoom; });
+                              [](Game&, WindowHost&) -> QWidget* { return new StandingRoom; });
         window.resize(1024, 900);
         window.show();
         game.openAll();

@@ -2,7 +2,7 @@
 
 namespace gvt {
 
-void registerAllWindows(MainWindow& window)
+void registerAllWindows(WindowRegistry& window)
 {
     registerSequentialEditors(window);
     registerListEditors(window);

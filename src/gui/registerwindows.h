@@ -2,21 +2,21 @@
 
 namespace gvt {
 
-class MainWindow;
+class WindowRegistry;
 
 // Makes every window and menu command of the editor known to the main window.
-void registerAllWindows(MainWindow& window);
+void registerAllWindows(WindowRegistry& window);
 
 // Each subsystem registers its own windows and commands.
-void registerSequentialEditors(MainWindow& window);
-void registerListEditors(MainWindow& window);
-void registerToolCommands(MainWindow& window);
-void registerMonsterSpellShopEditors(MainWindow& window);
-void registerRoomEditors(MainWindow& window);
-void registerMapWindows(MainWindow& window);
-void registerTextWindows(MainWindow& window);
-void registerPeopleEditors(MainWindow& window);
-void registerExchangeWindows(MainWindow& window);
-void registerSettingsWindows(MainWindow& window);
+void registerSequentialEditors(WindowRegistry& window);
+void registerListEditors(WindowRegistry& window);
+void registerToolCommands(WindowRegistry& window);
+void registerMonsterSpellShopEditors(WindowRegistry& window);
+void registerRoomEditors(WindowRegistry& window);
+void registerMapWindows(WindowRegistry& window);
+void registerTextWindows(WindowRegistry& window);
+void registerPeopleEditors(WindowRegistry& window);
+void registerExchangeWindows(WindowRegistry& window);
+void registerSettingsWindows(WindowRegistry& window);
 
 } // namespace gvt

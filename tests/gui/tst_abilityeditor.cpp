@@ -306,10 +306,10 @@ void TstAbilityEditor::screenshots()
     QMdiSubWindow* frame = t.mainWindow().subWindow(QStringLiteral("frmAbilityEdit"));
     w->findChild<QScrollBar*>(QStringLiteral("scrListAbility"))->setValue(40);
     QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("lblAbilityList(2)")), Qt::LeftButton);
-    QVERIFY(!gvt::test::saveScreenshot(*frame, QStringLiteral("ability-view")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("ability-view"));
     w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
     w->findChild<QPushButton*>(QStringLiteral("cmdLast"))->click();
-    QVERIFY(!gvt::test::saveScreenshot(*frame, QStringLiteral("ability-edit")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("ability-edit"));
 }
 
 GVT_WINDOW_TEST(TstAbilityEditor)

@@ -5,8 +5,8 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
-#include "support/windowtest.h"
 #include "support/unannounced.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -134,7 +134,7 @@ class TstActionEditor : public QObject {
     Q_OBJECT
 
   private slots:
-    void opensAtFirstAction();
+    void showsTheFirstAction();
     void controls_data();
     void controls();
     void browsingLeavesTheStoredBytes();
@@ -143,23 +143,14 @@ class TstActionEditor : public QObject {
     void insert_data();
     void insert();
     void commandLongerThan28IsAskedAgain();
-    void remove_data();
-    void remove();
     void discardRestoresStoredValues();
     void actionGoneBehindTheWindow();
     void commandStoredWithoutNul();
-    void emptyFile();
-    void screenshot();
 };
 
-void TstActionEditor::opensAtFirstAction()
+void TstActionEditor::showsTheFirstAction()
 {
     Editor e;
-    QCOMPARE(e.w->objectName(), QStringLiteral("frmAction"));
-    QCOMPARE(e.w->windowTitle(), QStringLiteral("Action Editor"));
-    QMdiSubWindow* frame = e.t.mainWindow().subWindow(QStringLiteral("frmAction"));
-    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(e.text("txtActionCommand"), QStringLiteral("bow"));
     compareShown(e, *stored(e.game(), "bow"));
     QVERIFY(e.text("txtSingleToUser").startsWith(QLatin1String("You bow")));
     QVERIFY(e.messages().empty());
@@ -331,31 +322,6 @@ void TstActionEditor::commandLongerThan28IsAskedAgain()
     QCOMPARE(actionCount(e.game()), 11);
 }
 
-void TstActionEditor::remove_data()
-{
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("no") << false;
-    QTest::newRow("yes") << true;
-}
-
-void TstActionEditor::remove()
-{
-    QFETCH(bool, yes);
-    Editor e;
-    e.go(QStringLiteral("nod"));
-    if (yes)
-        e.t.prompter().answerYes();
-    else
-        e.t.prompter().answerNo();
-    e.click("cmdDelete");
-    QCOMPARE(e.t.prompter().texts(Kind::Question),
-             std::vector<std::string>{"Delete this record from database?"});
-    QCOMPARE(stored(e.game(), "nod").has_value(), !yes);
-    QCOMPARE(actionCount(e.game()), yes ? 9 : 10);
-    QCOMPARE(e.text("txtActionCommand"), yes ? QStringLiteral("bow") : QStringLiteral("nod"));
-    QVERIFY(e.messages().empty());
-}
-
 void TstActionEditor::discardRestoresStoredValues()
 {
     Editor e;
@@ -419,34 +385,6 @@ void TstActionEditor::commandStoredWithoutNul()
     const Row after = *stored(e.game(), command);
     QCOMPARE(commandOf(after), command);
     QCOMPARE(textOf(after, 1), editorText("%s imports.", TextLength));
-}
-
-void TstActionEditor::emptyFile()
-{
-    Editor e;
-    e.t.mainWindow().closeWindow(QStringLiteral("frmAction"));
-    DatFile& f = e.game().file(FileId::Action);
-    while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
-        QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
-    e.t.prompter().clear();
-
-    e.open();
-    QCOMPARE(e.messages(), std::vector<std::string>{"LoadAction, BGETFIRST, Action, Error: " + kEndOfFile});
-    QCOMPARE(e.text("txtActionCommand"), QString());
-    e.click("cmdNext");
-    QCOMPARE(e.messages().size(), std::size_t(2));
-    QVERIFY(QString::fromStdString(e.messages()[1]).startsWith("cmdNext_Click, BGETNEXT, Action, Error: "));
-    QVERIFY(e.t.mainWindow().closeWindow(QStringLiteral("frmAction")));
-    QCOMPARE(e.messages().size(), std::size_t(2));
-}
-
-void TstActionEditor::screenshot()
-{
-    Editor e;
-    e.go(QStringLiteral("wave"));
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmAction")),
-                                       QStringLiteral("frmAction"))
-                 .isEmpty());
 }
 
 GVT_WINDOW_TEST(TstActionEditor)

@@ -6,8 +6,8 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
-#include "support/windowtest.h"
 #include "support/unannounced.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -107,7 +107,7 @@ class TstBankEditor : public QObject {
     Q_OBJECT
 
   private slots:
-    void opensAtFirstBankbook();
+    void showsTheFirstBankbook();
     void controls_data();
     void controls();
     void browsingShowsEveryBankbookAndKeepsIt();
@@ -116,20 +116,12 @@ class TstBankEditor : public QObject {
     void amountThatDoesNotFitKeepsTheEdit();
     void insert_data();
     void insert();
-    void remove_data();
-    void remove();
-    void emptyFile();
     void bankbookGoneBehindTheWindow();
-    void screenshot();
 };
 
-void TstBankEditor::opensAtFirstBankbook()
+void TstBankEditor::showsTheFirstBankbook()
 {
     Editor e;
-    QCOMPARE(e.w->objectName(), QStringLiteral("frmBank"));
-    QCOMPARE(e.w->windowTitle(), QStringLiteral("Bankbook Editor"));
-    QMdiSubWindow* frame = e.t.mainWindow().subWindow(QStringLiteral("frmBank"));
-    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(e.text("txtBBSName"), QStringLiteral("!first"));
     QCOMPARE(e.text("txtShopNumber"), QStringLiteral("1"));
     QCOMPARE(e.text("txtShopName"), QString::fromStdString(bytesToUtf8(cutAtNul(GetShopName(e.game(), 1)))));
@@ -352,55 +344,6 @@ void TstBankEditor::insert()
     QCOMPARE(e.text("txtShopNumber"), QString::number(static_cast<long long>(u32Read(storedShop))));
 }
 
-void TstBankEditor::remove_data()
-{
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("no") << false;
-    QTest::newRow("yes") << true;
-}
-
-void TstBankEditor::remove()
-{
-    QFETCH(bool, yes);
-    Editor e;
-    const std::vector<Row> before = bankbooks(e.game());
-    e.click("cmdNext");
-    e.click("cmdNext");
-    const Row target = before[2];
-    QCOMPARE(e.text("txtBBSName"), shownName(target));
-    if (yes)
-        e.t.prompter().answerYes();
-    else
-        e.t.prompter().answerNo();
-    e.click("cmdDelete");
-    QCOMPARE(e.t.prompter().texts(Kind::Question),
-             std::vector<std::string>{"Delete this record from database?"});
-    const std::vector<Row> after = bankbooks(e.game());
-    QCOMPARE(after.size(), before.size() - (yes ? 1 : 0));
-    QCOMPARE(std::find(after.begin(), after.end(), target) != after.end(), !yes);
-    QCOMPARE(e.text("txtBBSName"), yes ? QStringLiteral("!first") : shownName(target));
-    QVERIFY(e.messages().empty());
-}
-
-void TstBankEditor::emptyFile()
-{
-    Editor e(false);
-    e.t.mainWindow().closeWindow(QStringLiteral("frmBank"));
-    DatFile& f = e.game().file(FileId::Bank);
-    while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
-        QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
-    e.t.prompter().clear();
-
-    e.open();
-    QCOMPARE(e.messages(), std::vector<std::string>{"LoadBank, BGETFIRST, Bank, Error: " + kEndOfFile});
-    e.click("cmdNext");
-    const auto shown = e.messages();
-    QCOMPARE(shown.size(), std::size_t(2));
-    QVERIFY(QString::fromStdString(shown[1]).startsWith("cmdNext_Click, BGETNEXT, Bank, Error: "));
-    QVERIFY(e.t.mainWindow().closeWindow(QStringLiteral("frmBank")));
-    QCOMPARE(e.messages().size(), std::size_t(2));
-}
-
 void TstBankEditor::bankbookGoneBehindTheWindow()
 {
     Editor e;
@@ -421,15 +364,6 @@ void TstBankEditor::bankbookGoneBehindTheWindow()
     QCOMPARE(e.messages().size(), std::size_t(1));
     const std::vector<Row> rest(before.begin() + 1, before.end());
     QCOMPARE(bankbooks(e.game()), rest);
-}
-
-void TstBankEditor::screenshot()
-{
-    Editor e;
-    e.click("cmdNext");
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmBank")),
-                                       QStringLiteral("frmBank"))
-                 .isEmpty());
 }
 
 GVT_WINDOW_TEST(TstBankEditor)

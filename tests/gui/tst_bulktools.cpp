@@ -84,7 +84,7 @@ std::vector<std::vector<std::uint8_t>> allRows(Game& game, FileId id)
 // A window standing in for the Monster editor, so the test sees it closed.
 void registerStandInMonsterEditor(MainWindow& mw)
 {
-    mw.registerWindow(QStringLiteral("frmMonster"), [](Game&, MainWindow&) { return new QWidget; });
+    mw.registerWindow(QStringLiteral("frmMonster"), [](Game&, WindowHost&) { return new QWidget; });
 }
 
 // The window program's prompter, which stops once while the progress
@@ -252,7 +252,7 @@ void TstBulkTools::progressWindowWhileTheToolRuns()
         QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
                  QStringLiteral("wccitem2.dat"));
         QCOMPARE(progress->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 1);
-        test::saveScreenshot(mw, QStringLiteral("bulktools-progress"));
+        GVT_VERIFY_SCREENSHOT(mw, QStringLiteral("bulktools-progress"));
     };
     mw.findChild<QAction*>(QStringLiteral("mnuNoLimited"))->trigger();
     answer.stop();
@@ -405,7 +405,7 @@ void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
     QVERIFY(intact);
     QCOMPARE(intact->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
              QStringLiteral("No problems found in the game files."));
-    QVERIFY(!gvt::test::saveScreenshot(*intact, QStringLiteral("deepcheck-intact")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*intact, QStringLiteral("deepcheck-intact"));
     intact->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -430,7 +430,7 @@ void TstBulkTools::deepCheckShowsTheReportAndWritesNothing()
         QString::fromStdString(monsters) +
             QStringLiteral(": record at position 2: the record is 100 bytes long; the file's records are "
                            "756 bytes"));
-    QVERIFY(!gvt::test::saveScreenshot(*damaged, QStringLiteral("deepcheck-damaged")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*damaged, QStringLiteral("deepcheck-damaged"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == before);
     damaged->close();

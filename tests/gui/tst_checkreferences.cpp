@@ -82,7 +82,7 @@ class TestCheckReferences : public QObject {
         QCOMPARE(w->shownText(), joined(kDemoLines));
         QCOMPARE(table(w)->model()->rowCount(), 9);
         QCOMPARE(table(w)->model()->index(4, 5).data().toString(), QStringLiteral("warning"));
-        test::saveScreenshot(*w->parentWidget(), QStringLiteral("checkreferences"));
+        GVT_VERIFY_SCREENSHOT(*w->parentWidget(), QStringLiteral("checkreferences"));
 
         w->findChild<QComboBox*>(QStringLiteral("cmbSeverity"))->setCurrentIndex(2);
         QCOMPARE(w->shownText(), joined({kDemoLines[4]}));

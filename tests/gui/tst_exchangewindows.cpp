@@ -91,7 +91,7 @@ void TstExchangeWindows::exporterWritesTheChosenFormatAndRemembersItsSettings()
     QVERIFY(child<QLineEdit>(w, "txtItemsFrom")->isEnabled());
     child<QLineEdit>(w, "txtItemsFrom")->setText("1");
     child<QLineEdit>(w, "txtItemsTo")->setText("5");
-    test::saveScreenshot(*w->parentWidget(), "exchange-exporter");
+    GVT_VERIFY_SCREENSHOT(*w->parentWidget(), "exchange-exporter");
 
     t.prompter().clear();
     click(w, "cmdGo");
@@ -153,7 +153,7 @@ void TstExchangeWindows::importerUpdatesAndLogs()
     const std::string log = readAll(std::filesystem::path(out.path().toStdString()) / "GVT-ImportLog.log");
     QVERIFY(log.rfind("Import job started ", 0) == 0);
     QVERIFY(log.find("\r\n\r\n\r\nComplete - ") != std::string::npos);
-    test::saveScreenshot(*w->parentWidget(), "exchange-importer");
+    GVT_VERIFY_SCREENSHOT(*w->parentWidget(), "exchange-importer");
 
     click(w, "cmdNotes");
     QVERIFY(t.prompter().messages().back().rfind("Notes on the Database Importer:\r\n-----", 0) == 0);
@@ -183,7 +183,7 @@ void TstExchangeWindows::deleterDeletesARange()
     child<QLineEdit>(w, "txtRacesFrom")->setText("1");
     child<QLineEdit>(w, "txtRacesTo")->setText("2");
     QVERIFY(!child<QCheckBox>(w, "chkRoomsAll")->isEnabled());
-    test::saveScreenshot(*w->parentWidget(), "exchange-deleter");
+    GVT_VERIFY_SCREENSHOT(*w->parentWidget(), "exchange-deleter");
 
     t.prompter().answerNo();
     click(w, "cmdGo");

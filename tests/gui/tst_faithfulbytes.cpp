@@ -257,7 +257,7 @@ void TstFaithfulBytes::pickingAListedEntryOverAnOutOfListValueStoresIt()
     // The list widens to its entry: laid out again before the picture.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(type->width() >= type->sizeHint().width());
-    test::saveScreenshot(*e.w, QStringLiteral("choice-not-in-the-list"));
+    GVT_VERIFY_SCREENSHOT(*e.w, QStringLiteral("choice-not-in-the-list"));
 
     // Moved away and back with nothing picked: still the odd value.
     list->setCurrentRow(2);

@@ -1,9 +1,15 @@
 // What every editor built from a form table shares: jumps through the
 // navigator, the modified mark, list editors that grow with their window.
 #include "core/editing/undohistory.h"
+#include "core/game/game.h"
+#include "core/records/workingrecord.h"
+#include "core/storage/status.h"
+#include "gui/editors/form/bindingtable.h"
+#include "gui/editors/form/formbuilder.h"
 #include "gui/shell/mainwindow.h"
 #include "support/editorharness.h"
 #include "support/screenshot.h"
+#include "support/testgame.h"
 #include "support/windowtest.h"
 
 #include <QtTest>
@@ -11,6 +17,10 @@
 #include <QAction>
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +36,27 @@ struct ItemWindow : test::EditorHarness {
     QPushButton* button(const QString& name) { return w->findChild<QPushButton*>(name); }
 };
 
+// A binding made by a line's own rule: it logs what it was asked to do and,
+// when it saves, the weight the record holds by then.
+class LoggedBinding : public ControlBinding {
+  public:
+    LoggedBinding(QLineEdit* box, QString name, QStringList& log)
+        : m_box(box), m_name(std::move(name)), m_log(log)
+    {
+    }
+    void show(const WorkingRecord&) override { m_box->setText(m_name); }
+    bool changed() const override { return m_box->text() != m_name; }
+    void storeShown(WorkingRecord& record, Prompter&) override
+    {
+        m_log << QStringLiteral("%1 saved over weight %2").arg(m_name).arg(record.integer("Weight"));
+    }
+
+  private:
+    QLineEdit* m_box;
+    QString m_name;
+    QStringList& m_log;
+};
+
 } // namespace
 
 class TstForms : public QObject {
@@ -38,6 +69,7 @@ class TstForms : public QObject {
     void sequentialEditorsMarkTypedChanges();
     void aRenameReachesEveryListAndNameBox();
     void undoShowsTheRecordItRestored();
+    void declaredHeadingsButtonsAndRuledLines();
 };
 
 void TstForms::jumpsToEditorsNotBuiltAreDisabled()
@@ -108,7 +140,7 @@ void TstForms::aListEditorGrowsWithItsWindow()
     QCoreApplication::processEvents();
     QCOMPARE(frame->size(), before + QSize(200, 300));
     QVERIFY2(list->height() >= listBefore + 250, qPrintable(QString::number(list->height())));
-    test::saveScreenshot(*frame, QStringLiteral("item-enlarged"));
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("item-enlarged"));
 }
 
 void TstForms::sequentialEditorsMarkTypedChanges()
@@ -161,6 +193,88 @@ void TstForms::undoShowsTheRecordItRestored()
     QTRY_COMPARE(e.text("txtNumber"), QStringLiteral("1"));
     QCOMPARE(e.text("txtWeight"), weight);
     QVERIFY(e.messages().empty());
+}
+
+void TstForms::declaredHeadingsButtonsAndRuledLines()
+{
+    test::TestGame t;
+    Game& game = t.game();
+    WorkingRecord& record = game.record(RecordKind::Item);
+    QWidget owner;
+    BindingTable bindings(record.layout());
+    FormBuilder form(game, owner, bindings, nullptr);
+    QStringList log;
+    int pressed = 0;
+    auto logged = [&log](const char* name) -> FormField::MakeBinding {
+        return [&log, name](QWidget& control, const FormBuilder& built) {
+            // Made once every control is: the weight box declared after it is there.
+            if (!built.boxOf("Weight"))
+                log << QStringLiteral("no weight box yet");
+            return std::make_unique<LoggedBinding>(qobject_cast<QLineEdit*>(&control),
+                                                   QString::fromLatin1(name), log);
+        };
+    };
+    const QString frame = QStringLiteral("Frame");
+    using namespace form;
+    const FormTable table = {
+        heading({{1, QStringLiteral("Over the boxes")}, {3, QStringLiteral("Beside")}}).in({}, frame),
+        line(QStringLiteral("Ruled"), QStringLiteral("txtRuled"), {}).boundBy(logged("ruled")).in({}, frame),
+        line(QStringLiteral("Shown"), QStringLiteral("txtShown"), {})
+            .readOnly()
+            .boundBy(logged("shown"))
+            .next()
+            .in({}, frame),
+        number(QStringLiteral("Weight"), QStringLiteral("txtWeight"), "Weight")
+            .hinted(QStringLiteral("0 - 32767"))
+            .in({}, frame),
+        line(QStringLiteral("Second"), QStringLiteral("txtSecond"), {})
+            .boundBy(logged("second"))
+            .in({}, frame),
+        button(QStringLiteral("&Press"), QStringLiteral("cmdPress"), [&pressed] { ++pressed; }).in({}, frame),
+    };
+    form.build(table);
+
+    // The captions stand over the grid columns named, on a row of their own.
+    auto* grid = qobject_cast<QGridLayout*>(form.frame(frame)->layout());
+    QVERIFY(grid);
+    QMap<QString, QPair<int, int>> at;
+    for (QLabel* l : owner.findChildren<QLabel*>()) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(l), &row, &column, &rows, &columns);
+        at.insert(l->text(), {row, column});
+    }
+    QCOMPARE(at.value(QStringLiteral("Over the boxes")), qMakePair(0, 1));
+    QCOMPARE(at.value(QStringLiteral("Beside")), qMakePair(0, 3));
+    QCOMPARE(at.value(QStringLiteral("Ruled")), qMakePair(1, 0));
+
+    // The button runs its action; the builder hands out every line's control.
+    auto* press = qobject_cast<QPushButton*>(form.control(QStringLiteral("cmdPress")));
+    QVERIFY(press);
+    QCOMPARE(press->text(), QStringLiteral("&Press"));
+    QVERIFY(!press->autoDefault());
+    press->click();
+    QCOMPARE(pressed, 1);
+    auto* weight = qobject_cast<QLineEdit*>(form.control(QStringLiteral("txtWeight")));
+    QCOMPARE(weight, form.boxOf("Weight"));
+    QCOMPARE(weight->placeholderText(), QStringLiteral("0 - 32767"));
+    QCOMPARE(weight->toolTip(), QStringLiteral("0 - 32767"));
+
+    // Ruled lines show through their own bindings and save after the lines
+    // the table binds itself, in table order; one shown only never saves.
+    QVERIFY(game.file(FileId::Item).call(game.recordManager(), op::GetFirst) == status::Ok);
+    game.rowToRecord(FileId::Item);
+    bindings.show(record);
+    auto box = [&form](const char* name) {
+        return qobject_cast<QLineEdit*>(form.control(QString::fromLatin1(name)));
+    };
+    QCOMPARE(box("txtRuled")->text(), QStringLiteral("ruled"));
+    QCOMPARE(box("txtShown")->text(), QStringLiteral("shown"));
+    for (const char* name : {"txtRuled", "txtShown", "txtSecond"})
+        box(name)->setText(QStringLiteral("typed"));
+    weight->setText(QStringLiteral("321"));
+    bindings.store(record, t.prompter());
+    QCOMPARE(log, (QStringList{QStringLiteral("ruled saved over weight 321"),
+                               QStringLiteral("second saved over weight 321")}));
 }
 
 GVT_WINDOW_TEST(TstForms)

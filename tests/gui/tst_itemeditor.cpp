@@ -732,7 +732,7 @@ void TstItemEditor::jumps()
     TestGameOptions o;
     Editor e(o);
     MessageStandIn* messages = nullptr;
-    e.t.mainWindow().registerWindow(QStringLiteral("frmMessage"), [&](Game&, MainWindow&) {
+    e.t.mainWindow().registerWindow(QStringLiteral("frmMessage"), [&](Game&, WindowHost&) {
         messages = new MessageStandIn;
         return messages;
     });
@@ -795,8 +795,7 @@ void TstItemEditor::screenshots()
     const char* names[] = {"general", "descmsg", "raceclassnegate", "abilities1", "abilities2"};
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QVERIFY(!gvt::test::saveScreenshot(*frame, QStringLiteral("item-%1").arg(QLatin1String(names[i])))
-                     .isEmpty());
+        GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("item-%1").arg(QLatin1String(names[i])));
     }
     QCOMPARE(tabs->count(), 5);
 }

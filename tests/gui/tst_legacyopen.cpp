@@ -194,7 +194,7 @@ void TstLegacyOpen::aLargeDatConvertsBehindTheProgressWindowAndTheGameOpens()
         // Read whole, inside the main window.
         QVERIFY(label->width() >= label->sizeHint().width());
         QVERIFY(mw.mdiArea()->viewport()->rect().contains(progress.parentWidget()->geometry()));
-        test::saveScreenshot(mw, QStringLiteral("legacy-convert-progress"));
+        GVT_VERIFY_SCREENSHOT(mw, QStringLiteral("legacy-convert-progress"));
     };
     mw.startUp();
 

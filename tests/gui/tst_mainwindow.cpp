@@ -159,7 +159,7 @@ void registerStandIn(MainWindow& mw, const QString& form, QStringList* log = nul
 {
     if (title.isEmpty())
         title = form;
-    mw.registerWindow(form, [title, log](Game&, MainWindow&) { return new StandIn(title, log); });
+    mw.registerWindow(form, [title, log](Game&, WindowHost&) { return new StandIn(title, log); });
 }
 
 QAction* menuAction(MainWindow& mw, const char* name)
@@ -398,7 +398,7 @@ void TstMainWindow::shortcutOpensWindow()
     TestGame t(bare());
     MainWindow& mw = t.mainWindow();
     registerStandIn(mw, form);
-    mw.registerWindow(QStringLiteral("frmRace"), [](Game&, MainWindow&) {
+    mw.registerWindow(QStringLiteral("frmRace"), [](Game&, WindowHost&) {
         auto* w = new QWidget;
         auto* box = new GreedyBox(QStringLiteral("Human"), w);
         box->setObjectName(QStringLiteral("txtName"));
@@ -1099,7 +1099,7 @@ void TstMainWindow::guiPrompterProgress()
     QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("120"));
     QVERIFY(progress->findChild<QStatusBar*>(QStringLiteral("StatusBar"))
                 ->isAncestorOf(progress->findChild<QLabel*>(QStringLiteral("Panel2"))));
-    gvt::test::saveScreenshot(mw, QStringLiteral("mainwindow-progress"));
+    GVT_VERIFY_SCREENSHOT(mw, QStringLiteral("mainwindow-progress"));
 
     prompter.progressClose();
     QVERIFY(!prompter.progressWindow());
@@ -1117,24 +1117,25 @@ void TstMainWindow::screenshots()
     menuAction(mw, "mnuEditItem")->trigger();
     menuAction(mw, "mnuAbout2")->trigger();
     QTest::qWait(300); // let the credits scroll a little
+    const QStringList faults = gvt::test::layoutFaults(&mw);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     const QString main = gvt::test::saveScreenshot(mw, QStringLiteral("mainwindow"));
     QVERIFY(!main.isEmpty());
 
     mw.UnloadAllExcept(QStringLiteral("none"));
     flushDeletes();
-    QVERIFY(!gvt::test::saveScreenshot(mw, QStringLiteral("mainwindow-empty")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(mw, QStringLiteral("mainwindow-empty"));
 
     for (const char* name : {"mnuEdit", "mnuTools", "mnuHelp"}) {
         QMenu* menu = mw.findChild<QMenu*>(QString::fromLatin1(name));
         menu->popup(QPoint(0, 0));
         QTRY_VERIFY(menu->isVisible());
-        QVERIFY(
-            !gvt::test::saveScreenshot(*menu, QStringLiteral("menu-") + QString::fromLatin1(name)).isEmpty());
+        GVT_VERIFY_SCREENSHOT(*menu, QStringLiteral("menu-") + QString::fromLatin1(name));
         menu->close();
     }
 
     SplashWindow splash;
-    QVERIFY(!gvt::test::saveScreenshot(splash, QStringLiteral("splash")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(splash, QStringLiteral("splash"));
     qInfo("screenshots in %s", qPrintable(QFileInfo(main).absolutePath()));
 }
 

@@ -33,7 +33,7 @@ namespace {
 // files and logs what the map windows asked of it.
 class RoomStandIn : public QWidget, public RoomEditorHost {
   public:
-    RoomStandIn(Game& game, MainWindow& main) : m_game(game), m_main(main) {}
+    RoomStandIn(Game& game, WindowHost& main) : m_game(game), m_main(main) {}
 
     int map = 50, room = 1;
     QString name;
@@ -83,7 +83,7 @@ class RoomStandIn : public QWidget, public RoomEditorHost {
         return true;
     }
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
 };
 
 struct Exit {
@@ -95,7 +95,7 @@ class World {
   public:
     World()
     {
-        t.mainWindow().registerWindow(QString::fromLatin1(RoomEditorForm), [](Game& game, MainWindow& main) {
+        t.mainWindow().registerWindow(QString::fromLatin1(RoomEditorForm), [](Game& game, WindowHost& main) {
             return static_cast<QWidget*>(new RoomStandIn(game, main));
         });
         // 1 -- east -- 2 -- east -- 3, 1 up to 4.
@@ -447,20 +447,17 @@ void TstMapWindows::screenshots()
     mw.resize(1400, 1000);
     mw.show();
     MapView* view = w.openMap();
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-big").isEmpty());
+    GVT_VERIFY_SCREENSHOT(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-big");
     tick(child<QCheckBox>(view, "chkSmallMap"));
     QTest::mouseClick(child<QPushButton>(view, "cmdReload"), Qt::LeftButton);
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-small").isEmpty());
+    GVT_VERIFY_SCREENSHOT(*mw.subWindow(QString::fromLatin1(MapViewForm)), "frmMap-small");
     QTest::mouseClick(child<QPushButton>(view, "cmdLegend"), Qt::LeftButton);
     QVERIFY(mw.window(QString::fromLatin1(MapLegendForm)));
-    QVERIFY(
-        !test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapLegendForm)), "frmMapLegend").isEmpty());
+    GVT_VERIFY_SCREENSHOT(*mw.subWindow(QString::fromLatin1(MapLegendForm)), "frmMapLegend");
     MapEditorWindow* e = w.openEditor();
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-big")
-                 .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-big");
     child<QRadioButton>(e, "optSmallForm")->setChecked(true);
-    QVERIFY(!test::saveScreenshot(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-small")
-                 .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*mw.subWindow(QString::fromLatin1(MapEditorForm)), "frmMapEditor-small");
     // Closing the map closes its legend.
     QVERIFY(mw.closeWindow(QString::fromLatin1(MapViewForm)));
     QVERIFY(!mw.window(QString::fromLatin1(MapLegendForm)));

@@ -206,7 +206,7 @@ void TstMassRoomEditor::screenshots()
     QMdiSubWindow* frame = w.t.mainWindow().subWindow(QString::fromLatin1(MassRoomEditorForm));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QVERIFY(!test::saveScreenshot(*frame, QStringLiteral("massroomeditor-%1").arg(i)).isEmpty());
+        GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("massroomeditor-%1").arg(i));
     }
 }
 

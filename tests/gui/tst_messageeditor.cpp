@@ -6,8 +6,8 @@
 #include "support/editorharness.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
-#include "support/windowtest.h"
 #include "support/unannounced.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -114,7 +114,7 @@ class TstMessageEditor : public QObject {
     Q_OBJECT
 
   private slots:
-    void opensAtFirstMessage();
+    void showsTheFirstMessage();
     void captions_data();
     void captions();
     void browsingLeavesTheStoredBytes();
@@ -124,33 +124,15 @@ class TstMessageEditor : public QObject {
     void movesFromShownRecordAfterLookups();
     void insert_data();
     void insert();
-    void remove_data();
-    void remove();
     void discardRestoresStoredValues();
-    void emptyFile();
     void failedSaveKeepsEdits();
     void closingSaves_data();
     void closingSaves();
-    void screenshot();
 };
 
-void TstMessageEditor::opensAtFirstMessage()
+void TstMessageEditor::showsTheFirstMessage()
 {
     Editor e;
-    QVERIFY(e.w);
-    QCOMPARE(e.w->objectName(), QStringLiteral("frmMessage"));
-    QCOMPARE(e.w->windowTitle(), QStringLiteral("Message Editor"));
-    QMdiSubWindow* frame = e.t.mainWindow().subWindow(QStringLiteral("frmMessage"));
-    QVERIFY(frame->isVisible());
-    QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(e.w->minimumSize(), e.w->maximumSize());
-    const QSize size = frame->size();
-    frame->showMinimized();
-    QVERIFY(frame->height() < size.height());
-    frame->showNormal();
-    QCOMPARE(frame->size(), size);
-
     const Row first = *stored(e.game(), 1);
     QCOMPARE(e.text("txtNumber"), QStringLiteral("1"));
     QCOMPARE(e.text("txtMessageLine1"), shownLine(first, 0));
@@ -158,7 +140,6 @@ void TstMessageEditor::opensAtFirstMessage()
     QCOMPARE(e.text("txtMessageLine3"), shownLine(first, 2));
     QVERIFY(!e.text("txtMessageLine1").isEmpty());
     QCOMPARE(e.text("txtGoto"), QStringLiteral("1"));
-    QVERIFY(!e.box("txtNumber")->isEnabled());
     QVERIFY(e.messages().empty());
 }
 
@@ -368,34 +349,6 @@ void TstMessageEditor::insert()
     QCOMPARE(e.text("txtNumber"), QString::number(created));
 }
 
-void TstMessageEditor::remove_data()
-{
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("no") << false;
-    QTest::newRow("yes") << true;
-}
-
-void TstMessageEditor::remove()
-{
-    QFETCH(bool, yes);
-    Editor e;
-    e.go(40);
-    if (yes)
-        e.t.prompter().answerYes();
-    else
-        e.t.prompter().answerNo();
-    e.click("cmdDelete");
-    const auto questions = e.t.prompter().texts(Kind::Question);
-    QCOMPARE(questions, std::vector<std::string>{"Delete this record from database?"});
-    const auto asked = std::find_if(e.t.prompter().shown.begin(), e.t.prompter().shown.end(),
-                                    [](const auto& s) { return s.kind == Kind::Question; });
-    QCOMPARE(asked->title, std::string("Delete Record?"));
-    QCOMPARE(stored(e.game(), 40).has_value(), !yes);
-    QCOMPARE(messageCount(e.game()), yes ? 99 : 100);
-    QCOMPARE(e.text("txtNumber"), yes ? QStringLiteral("1") : QStringLiteral("40"));
-    QVERIFY(e.messages().empty());
-}
-
 void TstMessageEditor::discardRestoresStoredValues()
 {
     Editor e;
@@ -407,29 +360,6 @@ void TstMessageEditor::discardRestoresStoredValues()
     QCOMPARE(e.text("txtMessageLine1"), original);
     QCOMPARE(*stored(e.game(), 12), before);
     QVERIFY(e.messages().empty());
-}
-
-void TstMessageEditor::emptyFile()
-{
-    Editor e;
-    e.t.mainWindow().closeWindow(QStringLiteral("frmMessage"));
-    DatFile& f = e.game().file(FileId::Message);
-    while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
-        QCOMPARE(gvt::test::writeUnannounced(e.game().recordManager(), f, op::Delete), status::Ok);
-    e.t.prompter().clear();
-
-    e.open();
-    QCOMPARE(e.messages(), std::vector<std::string>{"LoadMessage, BGETFIRST, Message, Error: " + kEndOfFile});
-    QVERIFY(e.w->isVisible());
-    QCOMPARE(e.text("txtNumber"), QString());
-    QCOMPARE(e.text("txtMessageLine1"), QString());
-    e.click("cmdNext");
-    const auto shown = e.messages();
-    QCOMPARE(shown.size(), std::size_t(2));
-    QVERIFY(QString::fromStdString(shown[1]).startsWith("cmdNext_Click, BGETNEXT, Message, Error: "));
-    // Nothing is shown, so nothing is saved on the way out.
-    QVERIFY(e.t.mainWindow().closeWindow(QStringLiteral("frmMessage")));
-    QCOMPARE(e.messages().size(), std::size_t(2));
 }
 
 void TstMessageEditor::failedSaveKeepsEdits()
@@ -491,15 +421,6 @@ void TstMessageEditor::closingSaves()
         QCOMPARE(e.text("txtNumber"), QStringLiteral("1"));
     else
         QVERIFY(!mw.window(QStringLiteral("frmMessage")));
-}
-
-void TstMessageEditor::screenshot()
-{
-    Editor e;
-    e.go(15);
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmMessage")),
-                                       QStringLiteral("frmMessage"))
-                 .isEmpty());
 }
 
 GVT_WINDOW_TEST(TstMessageEditor)

@@ -425,7 +425,7 @@ void TstMonsterEditor::jumps()
     QVERIFY(mw.closeWindow(QStringLiteral("frmMonster")));
 
     mw.registerWindow(QStringLiteral("frmTextblock"),
-                      [](Game&, MainWindow&) { return new TextblockStandIn; });
+                      [](Game&, WindowHost&) { return new TextblockStandIn; });
     mw.navigator().addTarget(FileId::Textblock, QStringLiteral("frmTextblock"),
                              [](QWidget& w, double n) { static_cast<TextblockStandIn&>(w).asked << n; });
     e.open();
@@ -509,17 +509,17 @@ void TstMonsterEditor::screenshots()
     const char* names[] = {"general", "drop", "spellsattacks", "msgabilities"};
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QVERIFY(!saveScreenshot(*frame, QStringLiteral("monster-%1").arg(QLatin1String(names[i]))).isEmpty());
+        GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("monster-%1").arg(QLatin1String(names[i])));
     }
     tabs->setCurrentIndex(2);
     attacks->setCurrentIndex(3);
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("monster-attack4")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("monster-attack4"));
     // Grown, the list takes the room.
     const int listWidth = e.list()->width();
     frame->resize(frame->width() + 200, frame->height() + 100);
     QTest::qWait(0);
     QVERIFY(e.list()->width() > listWidth);
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("monster-grown")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("monster-grown"));
 }
 
 GVT_WINDOW_TEST(TstMonsterEditor)

@@ -139,7 +139,7 @@ struct Window {
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             const QString tab = tabs->tabText(i).toLower().remove(QLatin1Char(' '));
-            QVERIFY(!gvt::test::saveScreenshot(*frame, prefix + tab).isEmpty());
+            GVT_VERIFY_SCREENSHOT(*frame, prefix + tab);
         }
     }
 };
@@ -284,7 +284,7 @@ void TstPeopleEditors::titleTextJump()
         QVERIFY(!e.get<QPushButton>("cmdEditTitleText")->isEnabled());
         // Stand in for the Textblock editor.
         e.t.mainWindow().registerWindow(QStringLiteral("frmTextblock"),
-                                        [](Game&, MainWindow&) { return new QWidget; });
+                                        [](Game&, WindowHost&) { return new QWidget; });
     }
     double jumped = -1;
     nav.addTarget(FileId::Textblock, QStringLiteral("frmTextblock"), [&](QWidget&, double n) { jumped = n; });

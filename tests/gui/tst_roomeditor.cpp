@@ -90,7 +90,7 @@ class Editor : public test::EditorHarness {
     void standIn(FileId kind, const QString& form)
     {
         auto* holder = new StandIn*(nullptr);
-        t.mainWindow().registerWindow(form, [holder](Game&, MainWindow&) { return *holder = new StandIn; });
+        t.mainWindow().registerWindow(form, [holder](Game&, WindowHost&) { return *holder = new StandIn; });
         t.mainWindow().navigator().addTarget(
             kind, form, [](QWidget& e, double n) { static_cast<StandIn&>(e).shown << n; });
         m_holders.push_back(std::unique_ptr<StandIn*>(holder));
@@ -472,8 +472,8 @@ void TstRoomEditor::mapWindows()
     StandIn* mapView = nullptr;
     int mapViewsMade = 0;
     e.t.mainWindow().registerWindow(QString::fromLatin1(MapEditorForm),
-                                    [&](Game&, MainWindow&) { return mapEditor = new MapEditorStandIn; });
-    e.t.mainWindow().registerWindow(QString::fromLatin1(MapViewForm), [&](Game&, MainWindow&) {
+                                    [&](Game&, WindowHost&) { return mapEditor = new MapEditorStandIn; });
+    e.t.mainWindow().registerWindow(QString::fromLatin1(MapViewForm), [&](Game&, WindowHost&) {
         ++mapViewsMade;
         return mapView = new StandIn;
     });
@@ -596,7 +596,7 @@ void TstRoomEditor::screenshots()
     QMdiSubWindow* frame = e.t.mainWindow().subWindow(QString::fromLatin1(RoomEditorForm));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QVERIFY(!test::saveScreenshot(*frame, QStringLiteral("roomeditor-%1").arg(i)).isEmpty());
+        GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("roomeditor-%1").arg(i));
     }
 }
 

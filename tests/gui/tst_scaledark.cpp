@@ -262,12 +262,10 @@ void TstScaleDark::screenshots()
         QVERIFY2(main.openWindow(QString::fromLatin1(f)), f);
     QApplication::processEvents();
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-    QVERIFY(!gvt::test::saveScreenshot(main, QStringLiteral("dark-scale%1-main").arg(scale)).isEmpty());
+    GVT_VERIFY_SCREENSHOT(main, QStringLiteral("dark-scale%1-main").arg(scale));
     for (const char* f : {"frmItem", "frmRoom", "frmTextblock", "frmMap"})
-        QVERIFY(
-            !gvt::test::saveScreenshot(*t.mainWindow().subWindow(QString::fromLatin1(f)),
-                                       QStringLiteral("dark-scale%1-%2").arg(scale, QString::fromLatin1(f)))
-                 .isEmpty());
+        GVT_VERIFY_SCREENSHOT(*t.mainWindow().subWindow(QString::fromLatin1(f)),
+                                       QStringLiteral("dark-scale%1-%2").arg(scale, QString::fromLatin1(f)));
     QApplication::setPalette(m_light);
 }
 

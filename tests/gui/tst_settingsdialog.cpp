@@ -336,7 +336,7 @@ void TstSettingsDialog::saveStopsWhenAWindowKeepsEditsItCouldNotSave()
 {
     Dialog d;
     MainWindow& mw = d.t.mainWindow();
-    mw.registerWindow(QStringLiteral("frmHelpRooms"), [](Game&, MainWindow&) { return new Stubborn; });
+    mw.registerWindow(QStringLiteral("frmHelpRooms"), [](Game&, WindowHost&) { return new Stubborn; });
     QVERIFY(mw.openWindow(QStringLiteral("frmHelpRooms")));
     const fs::path other = d.t.folder() + "other";
     copyGame(d.t.demoFolder(), other, "ZZ");
@@ -404,8 +404,7 @@ void TstSettingsDialog::screenshot()
     d.open();
     QVERIFY(QTest::qWaitForWindowExposed(d.w));
     QTest::qWait(100);
-    QVERIFY(
-        !gvt::test::saveScreenshot(*d.t.mainWindow().mdiArea(), QStringLiteral("settingsdialog")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*d.t.mainWindow().mdiArea(), QStringLiteral("settingsdialog"));
 }
 
 GVT_WINDOW_TEST(TstSettingsDialog)

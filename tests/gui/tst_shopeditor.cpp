@@ -262,11 +262,11 @@ void TstShopEditor::screenshots()
     Editor e;
     e.open();
     QMdiSubWindow* frame = e.t.mainWindow().subWindow(QStringLiteral("frmShop"));
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("shop-general")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("shop-general"));
     e.click(QStringLiteral("cmdOther"));
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("shop-items1")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("shop-items1"));
     e.click(QStringLiteral("cmdB"));
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("shop-items2")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("shop-items2"));
     const int listHeight = e.list()->height();
     frame->resize(frame->width() + 150, frame->height() + 150);
     QTest::qWait(0);

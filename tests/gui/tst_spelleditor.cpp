@@ -336,14 +336,14 @@ void TstSpellEditor::screenshots()
     e.open();
     e.select(4); // its Cast Msg B names no message
     QMdiSubWindow* frame = e.t.mainWindow().subWindow(QStringLiteral("frmSpell"));
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("spell-general")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("spell-general"));
     e.click(QStringLiteral("cmdOther"));
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("spell-abilities")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("spell-abilities"));
     const int listHeight = e.list()->height();
     frame->resize(frame->width() + 150, frame->height() + 150);
     QTest::qWait(0);
     QVERIFY(e.list()->height() > listHeight);
-    QVERIFY(!saveScreenshot(*frame, QStringLiteral("spell-grown")).isEmpty());
+    GVT_VERIFY_SCREENSHOT(*frame, QStringLiteral("spell-grown"));
 }
 
 GVT_WINDOW_TEST(TstSpellEditor)

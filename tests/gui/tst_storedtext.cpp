@@ -4,6 +4,7 @@
 #include "core/game/game.h"
 #include "core/storage/status.h"
 #include "gui/editors/storedtextguard.h"
+#include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/windowtest.h"
 #include "support/unannounced.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -170,6 +172,12 @@ void TstStoredText::charactersTheGameCannotHoldAreRefused()
     QCOMPARE(storedTextHint(o.box), one);
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), one);
+    QWidget* frame = o.box;
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame))
+        frame = frame->parentWidget();
+    QVERIFY(frame);
+    const QStringList faults = gvt::test::layoutFaults(frame);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // The hint is a window of its own over the editor: both, as on screen.
     QPixmap shot = o.t.mainWindow().grab();
     for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -267,9 +267,7 @@ void TstTextblockEditor::questOrganizer()
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtNumber"))->text(), QStringLiteral("20"));
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("txtPart"))->text(), QStringLiteral("1"));
     QVERIFY(t.prompter().messages().empty());
-    QVERIFY(
-        !gvt::test::saveScreenshot(*mw.subWindow(QStringLiteral("frmQuests")), QStringLiteral("frmQuests"))
-             .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*mw.subWindow(QStringLiteral("frmQuests")), QStringLiteral("frmQuests"));
 }
 
 void TstTextblockEditor::screenshots()
@@ -287,12 +285,10 @@ void TstTextblockEditor::screenshots()
     const AnsiScreen& s = e.preview()->screen();
     QCOMPARE(s.cell(0, 0).code, std::uint8_t{0xC9});
     QCOMPARE(s.cell(6, 3).code, std::uint8_t{0xDB});
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmTextblock")),
-                                       QStringLiteral("frmTextblock"))
-                 .isEmpty());
-    QVERIFY(!gvt::test::saveScreenshot(*e.t.mainWindow().subWindow(QStringLiteral("frmPreview")),
-                                       QStringLiteral("frmPreview"))
-                 .isEmpty());
+    GVT_VERIFY_SCREENSHOT(*e.t.mainWindow().subWindow(QStringLiteral("frmTextblock")),
+                          QStringLiteral("frmTextblock"));
+    GVT_VERIFY_SCREENSHOT(*e.t.mainWindow().subWindow(QStringLiteral("frmPreview")),
+                          QStringLiteral("frmPreview"));
 }
 
 GVT_WINDOW_TEST(TstTextblockEditor)

@@ -161,7 +161,7 @@ void TstUndo::editUndoAfterASaveRestoresTheFileAndTheShownValue()
     e.action("mnuRedo")->trigger();
     QCOMPARE(storedRow(e.t, 1), saved);
     QTRY_COMPARE(e.box("txtWeight")->text(), QStringLiteral("555"));
-    test::saveScreenshot(e.t.mainWindow(), QStringLiteral("undo-after-redo"));
+    GVT_VERIFY_SCREENSHOT(e.t.mainWindow(), QStringLiteral("undo-after-redo"));
 }
 
 void TstUndo::ctrlZInATextBoxUndoesTypingFirst()
@@ -261,8 +261,8 @@ void TstUndo::aFailedSaveKeepsTheListOnTheShownItem()
         QCOMPARE(e.highlighted(), QList<int>{0});
         QCOMPARE(e.box("txtNumber")->text(), QStringLiteral("1"));
         QCOMPARE(e.box("txtWeight")->text(), typed);
-        test::saveScreenshot(*e.w, fileHeld ? QStringLiteral("failed-save-held")
-                                            : QStringLiteral("failed-save-overflow"));
+        GVT_VERIFY_SCREENSHOT(*e.w, fileHeld ? QStringLiteral("failed-save-held")
+                                             : QStringLiteral("failed-save-overflow"));
 
         e.t.prompter().clear();
         e.w->findChild<QPushButton*>(QStringLiteral("cmdInsert"))->click();

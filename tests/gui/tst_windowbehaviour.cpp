@@ -234,7 +234,7 @@ void TstWindowBehaviour::theAbilityEditorKeepsItsSize()
     // The frame fits the window whole.
     QCOMPARE(frame->widget()->size(), w->size());
     QVERIFY(frame->contentsRect().size().expandedTo(w->size()) == frame->contentsRect().size());
-    test::saveScreenshot(t.mainWindow(), QStringLiteral("abilityeditor-fixed"));
+    GVT_VERIFY_SCREENSHOT(t.mainWindow(), QStringLiteral("abilityeditor-fixed"));
 }
 
 void TstWindowBehaviour::messageAndInputBoxesHaveNoSizeButtons()

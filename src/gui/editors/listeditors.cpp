@@ -2,7 +2,8 @@
 
 #include "gui/editors/abilityeditor/abilityeditor.h"
 #include "gui/editors/item/itemeditor.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <cstdint>
 
@@ -17,13 +18,13 @@ void showNumber(QWidget& editor, double number)
 }
 } // namespace
 
-void registerListEditors(MainWindow& window)
+void registerListEditors(WindowRegistry& window)
 {
     window.registerWindow(QStringLiteral("frmItem"),
-                          [](Game& game, MainWindow& main) { return new ItemEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new ItemEditor(game, main); });
     window.navigator().addTarget(FileId::Item, QStringLiteral("frmItem"), showNumber);
     window.registerWindow(QStringLiteral("frmAbilityEdit"),
-                          [](Game& game, MainWindow&) { return new AbilityEditor(game); });
+                          [](Game& game, WindowHost&) { return new AbilityEditor(game); });
 }
 
 } // namespace gvt

@@ -5,7 +5,8 @@
 #include "core/editing/messagerecord.h"
 #include "core/game/lookups.h"
 #include "gui/editors/sequential/sequentialeditor.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -103,7 +104,7 @@ SequentialForm actionForm()
 
 template <SequentialKind (*Kind)()> WindowFactory opened(SequentialForm (*form)())
 {
-    return [form](Game& game, MainWindow& main) -> QWidget* {
+    return [form](Game& game, WindowHost& main) -> QWidget* {
         auto* editor = new SequentialEditor(game, &main.navigator(), Kind(), form());
         editor->load();
         return editor;
@@ -133,7 +134,7 @@ void showMessage(QWidget& editor, double number)
 
 } // namespace
 
-void registerSequentialEditors(MainWindow& window)
+void registerSequentialEditors(WindowRegistry& window)
 {
     window.registerWindow(QStringLiteral("frmMessage"), opened<messageEditorKind>(messageForm));
     window.navigator().addTarget(FileId::Message, QStringLiteral("frmMessage"), showMessage);

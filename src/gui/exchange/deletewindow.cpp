@@ -1,7 +1,7 @@
 #include "gui/exchange/deletewindow.h"
 
 #include "core/exchange/deleter.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,7 +22,7 @@ const K RowOrder[] = {K::Items,    K::Monsters,   K::Spells, K::Shops,   K::Race
 
 } // namespace
 
-DeleteWindow::DeleteWindow(MainWindow& main)
+DeleteWindow::DeleteWindow(WindowHost& main)
     : ExchangeWindow(main, "frmDatabaseDeleter", tr("Database Deleter"))
 {
     auto* layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@ namespace gvt {
 // their numbers. It keeps no settings.
 class DeleteWindow : public ExchangeWindow {
   public:
-    explicit DeleteWindow(MainWindow& main);
+    explicit DeleteWindow(WindowHost& main);
 
   protected:
     void go() override;

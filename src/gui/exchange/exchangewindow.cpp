@@ -4,7 +4,7 @@
 #include "core/base/runtimeerror.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -27,7 +27,7 @@ std::int64_t ExchangeWindow::boxNumber(const QLineEdit* box)
     return static_cast<std::int64_t>(roundHalfEven(v));
 }
 
-ExchangeWindow::ExchangeWindow(MainWindow& main, const QString& formName, const QString& caption)
+ExchangeWindow::ExchangeWindow(WindowHost& main, const QString& formName, const QString& caption)
     : m_main(main)
 {
     setObjectName(formName);
@@ -112,7 +112,7 @@ ExchangeHooks ExchangeWindow::hooks()
     h.unloadAllExcept = [this](const std::string& form) {
         return m_main.UnloadAllExcept(QString::fromStdString(form));
     };
-    h.enableMainWindow = [this](bool on) { m_main.setEnabled(on); };
+    h.enableMainWindow = [this](bool on) { m_main.enableWindows(on); };
     return h;
 }
 

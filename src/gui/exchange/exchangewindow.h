@@ -16,7 +16,7 @@ class QStatusBar;
 
 namespace gvt {
 
-class MainWindow;
+class WindowHost;
 
 // What the exporter, importer and deleter windows share: the progress bar
 // and two-panel status bar of a run, a folder chooser, Go and Close, and a
@@ -29,7 +29,7 @@ class ExchangeWindow : public QWidget, protected Prompter {
   public:
     static constexpr int kPumpInterval = 40; // milliseconds
 
-    ExchangeWindow(MainWindow& main, const QString& formName, const QString& caption);
+    ExchangeWindow(WindowHost& main, const QString& formName, const QString& caption);
 
     bool running() const { return m_running; }
 
@@ -48,7 +48,7 @@ class ExchangeWindow : public QWidget, protected Prompter {
     // Runs `run` with Go and Close off and this window's progress shown.
     void runGuarded(const std::function<void()>& run);
     ExchangeHooks hooks();
-    MainWindow& main() { return m_main; }
+    WindowHost& main() { return m_main; }
     // Where the folder chooser starts: the saved folder when it exists,
     // else the program's folder.
     QString startFolder(const std::string& saved) const;
@@ -74,7 +74,7 @@ class ExchangeWindow : public QWidget, protected Prompter {
   private:
     void showPending();
 
-    MainWindow& m_main;
+    WindowHost& m_main;
     QLineEdit* m_folder = nullptr;
     QProgressBar* m_bar = nullptr;
     QStatusBar* m_status = nullptr;

@@ -5,7 +5,7 @@
 #include "core/exchange/exporter.h"
 #include "core/game/game.h"
 #include "core/settings/settings.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,7 +34,7 @@ std::string key(K k, const char* what)
 
 } // namespace
 
-ExportWindow::ExportWindow(MainWindow& main)
+ExportWindow::ExportWindow(WindowHost& main)
     : ExchangeWindow(main, "frmDatabaseExport", tr("Database Exporter"))
 {
     Settings& settings = main.game().settings();

@@ -12,7 +12,7 @@ namespace gvt {
 // format; the folder and ranges are remembered.
 class ExportWindow : public ExchangeWindow {
   public:
-    explicit ExportWindow(MainWindow& main);
+    explicit ExportWindow(WindowHost& main);
 
   protected:
     void go() override;

@@ -4,7 +4,7 @@
 #include "core/game/game.h"
 #include "core/settings/settings.h"
 #include "gui/shell/desktopfile.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,7 +38,7 @@ QRadioButton* option(QWidget* parent, const QString& text, const char* name)
 
 } // namespace
 
-ImportWindow::ImportWindow(MainWindow& main)
+ImportWindow::ImportWindow(WindowHost& main)
     : ExchangeWindow(main, "frmDatabaseImport", tr("Database Importer"))
 {
     auto* layout = new QVBoxLayout(this);

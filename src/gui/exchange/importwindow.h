@@ -11,7 +11,7 @@ namespace gvt {
 // database, what happens to existing records and what goes to the log.
 class ImportWindow : public ExchangeWindow {
   public:
-    explicit ImportWindow(MainWindow& main);
+    explicit ImportWindow(WindowHost& main);
 
   protected:
     void go() override;

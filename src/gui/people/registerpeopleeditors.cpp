@@ -1,7 +1,8 @@
 #include "gui/people/classeditor.h"
 #include "gui/people/usereditor.h"
 #include "gui/registerwindows.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <cstdint>
 
@@ -19,16 +20,16 @@ void showNumber(QWidget& editor, double number)
 } // namespace
 
 // The User, Classes and Race editors.
-void registerPeopleEditors(MainWindow& window)
+void registerPeopleEditors(WindowRegistry& window)
 {
     window.registerWindow(QStringLiteral("frmClass"),
-                          [](Game& game, MainWindow& main) { return new ClassEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new ClassEditor(game, main); });
     window.navigator().addTarget(FileId::Class, QStringLiteral("frmClass"), showNumber);
     window.registerWindow(QStringLiteral("frmRace"),
-                          [](Game& game, MainWindow& main) { return new RaceEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new RaceEditor(game, main); });
     window.navigator().addTarget(FileId::Race, QStringLiteral("frmRace"), showNumber);
     window.registerWindow(QStringLiteral("frmUser"),
-                          [](Game& game, MainWindow& main) { return new UserEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new UserEditor(game, main); });
     // Users have no numbers: a jump to one only opens the editor.
     window.navigator().addTarget(FileId::User, QStringLiteral("frmUser"), [](QWidget&, double) {});
 }

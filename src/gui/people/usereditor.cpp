@@ -108,9 +108,18 @@ UserEditor::~UserEditor() = default;
 
 QWidget* UserEditor::buildFields()
 {
-    FormBuilder builder(game(), *this, bindings(), &host().navigator());
-    m_tabs = qobject_cast<QTabWidget*>(builder.build(userForm()));
-    bindUserFields(*this, bindings(), builder);
+    m_form = std::make_unique<FormBuilder>(game(), *this, bindings(), &host().navigator());
+    // The Clear All buttons under the worn items and the effects.
+    auto cleared = [this](std::function<void()> clear) {
+        return [this, clear = std::move(clear)] {
+            clear();
+            setRecordModified(true);
+        };
+    };
+    m_tabs = qobject_cast<QTabWidget*>(m_form->build(
+        userForm(cleared([this] { clearBoxes("txtWornItem", "txtWornItemName", 20); }), cleared([this] {
+                     clearBoxes("txtSpellNumber", "txtSpellName", 10, "txtSpellValue", "txtSpellRounds");
+                 }))));
 
     FormBuilder abilityBuilder(game(), *this, bindings(), &host().navigator());
     QWidget* abilities = abilityBuilder.build(userAbilityForm(), QStringLiteral("SSTabAbilities"));
@@ -122,7 +131,6 @@ QWidget* UserEditor::buildFields()
     m_tabs->insertTab(2, buildSpellbook(), QStringLiteral("Spells"));
     m_tabs->insertTab(3, abilityPage, QStringLiteral("Abilities"));
     bindings().add(std::make_unique<InventoryBinding>(m_inventory, [this] { showLists(); }));
-    addButtons(builder);
     return m_tabs;
 }
 
@@ -187,26 +195,6 @@ QWidget* UserEditor::buildSpellbook()
     return page;
 }
 
-void UserEditor::addButtons(const FormBuilder& built)
-{
-    // The Clear All buttons of the worn items and the effects, under their frames.
-    auto under = [this, &built](const char* frame, const char* name, std::function<void()> clear) {
-        QGroupBox* box = built.frame(QString::fromLatin1(frame));
-        if (!box)
-            return;
-        auto* grid = static_cast<QGridLayout*>(box->layout());
-        QPushButton* b = makeButton(box, name, QStringLiteral("Clear All"));
-        grid->addWidget(b, grid->rowCount(), 0, 1, 2, Qt::AlignLeft);
-        connect(b, &QPushButton::clicked, this, [this, clear] {
-            clear();
-            setRecordModified(true);
-        });
-    };
-    under("Worn Items", "cmdClearWorn", [this] { clearBoxes("txtWornItem", "txtWornItemName", 20); });
-    under("Spells Casted on User", "cmdClearSpellsCasted",
-          [this] { clearBoxes("txtSpellNumber", "txtSpellName", 10, "txtSpellValue", "txtSpellRounds"); });
-}
-
 void UserEditor::clearBoxes(const char* number, const char* name, int count, const char* extra1,
                             const char* extra2)
 {
@@ -227,7 +215,7 @@ void UserEditor::clearBoxes(const char* number, const char* name, int count, con
 
 QLineEdit* UserEditor::box(const QString& name) const
 {
-    return findChild<QLineEdit*>(name);
+    return qobject_cast<QLineEdit*>(m_form->control(name));
 }
 
 void UserEditor::showLists()

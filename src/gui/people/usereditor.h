@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
@@ -31,7 +33,6 @@ class UserEditor : public ListEditor {
     QWidget* buildFields();
     QWidget* buildLists();
     QWidget* buildSpellbook();
-    void addButtons(const FormBuilder& built);
     // The item, key and spell lists from the window's copies.
     void showLists();
     void editSlot(QTreeWidget* list, bool (UserInventory::*edit)(int, Prompter&));
@@ -40,6 +41,8 @@ class UserEditor : public ListEditor {
                     const char* extra2 = nullptr);
     QLineEdit* box(const QString& name) const;
 
+    // The form's controls, by their names.
+    std::unique_ptr<FormBuilder> m_form;
     UserInventory m_inventory;
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_items = nullptr;

@@ -5,14 +5,9 @@
 #include "core/game/lookups.h"
 #include "core/records/userrules.h"
 #include "core/records/workingrecord.h"
-#include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/choicelists.h"
-#include "gui/editors/form/formbuilder.h"
 #include "gui/people/boxbinding.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
@@ -29,11 +24,68 @@ const QString Maps = QStringLiteral("Maps");
 const QString Worn = QStringLiteral("Worn Items");
 const QString Misc = QStringLiteral("Misc");
 
-// A box the editor binds itself (bindUserFields).
-FormField own(const char* caption, const char* name, int limit, int chars)
+std::string textOf(const WorkingRecord& r, const char* field)
+{
+    return cutAtNul(r.text(field));
+}
+
+std::size_t widthOf(const WorkingRecord& r, const char* field)
+{
+    return r.layout().fields()[static_cast<std::size_t>(r.layout().at(field))].packing.length;
+}
+
+// A box bound by the kind's rules rather than to one field.
+FormField own(const char* caption, const char* name, int limit, int chars, BoxBinding::Show show,
+              BoxBinding::Store store)
 {
     FormField f = number(QString::fromLatin1(caption), QString::fromLatin1(name), {}, limit);
     f.chars = chars;
+    return f.boundBy([show = std::move(show), store = std::move(store)](QWidget& box, const FormBuilder&) {
+        return std::make_unique<BoxBinding>(qobject_cast<QLineEdit*>(&box), show, store);
+    });
+}
+
+// A text field: shown up to its NUL, stored by `stored` at the field's width.
+FormField ownText(const char* caption, const char* name, int limit, int chars, const char* field,
+                  std::string (*stored)(std::string_view, std::size_t))
+{
+    return own(
+        caption, name, limit, chars, [field](const WorkingRecord& r) { return textOf(r, field); },
+        [field, stored](WorkingRecord& r, std::string_view typed, Prompter&) {
+            r.setText(field, stored(typed, widthOf(r, field)));
+        });
+}
+
+FormField experience()
+{
+    return own(
+        "Exp:", "txtExperience", 0, 15,
+        [](const WorkingRecord& r) {
+            return experienceText({r.integer("Experience (billions)"), r.integer("Experience (units)")});
+        },
+        [](WorkingRecord& r, std::string_view typed, Prompter& prompter) {
+            const ExperienceParts parts = splitExperience(typed, &prompter);
+            r.setInteger("Experience (billions)", parts.billions);
+            r.setInteger("Experience (units)", parts.units);
+        });
+}
+
+FormField magicResistance()
+{
+    return own(
+        "Magic Resistance:", "txtMagicResistance", 5, 7,
+        [](const WorkingRecord& r) { return std::to_string(r.integer("MR")); },
+        [](WorkingRecord& r, std::string_view typed, Prompter&) { setMagicResistance(r, leadingInt32(typed)); });
+}
+
+// The suicide pass is shown masked only; nothing else ever shows it.
+FormField suicidePass()
+{
+    FormField f = ownText("Suicide Pass:", "txtSuicide", 8, 10, "Suicide Pass", trimmedUserText);
+    f.boundBy([bind = f.makeBinding](QWidget& box, const FormBuilder& form) {
+        qobject_cast<QLineEdit*>(&box)->setEchoMode(QLineEdit::Password);
+        return bind(box, form);
+    });
     return f;
 }
 
@@ -49,10 +101,13 @@ FormField num(const char* caption, const char* name, const char* field, ShownAs 
     return num(caption, QString::fromLatin1(name), std::string(field), as, limit);
 }
 
-// A row of empty labels that keeps the frame's first grid row for headings.
-FormField headings()
+// Captions over a frame's columns, by grid column.
+FormField headings(std::initializer_list<std::pair<int, const char*>> columns)
 {
-    return label(QString());
+    std::vector<std::pair<int, QString>> captions;
+    for (const auto& [column, text] : columns)
+        captions.emplace_back(column, QString::fromLatin1(text));
+    return heading(std::move(captions));
 }
 
 std::string itemName(Game& g, std::int32_t n)
@@ -67,20 +122,20 @@ std::string spellName(Game& g, std::int32_t n)
 
 } // namespace
 
-FormTable userForm()
+FormTable userForm(std::function<void()> clearWorn, std::function<void()> clearEffects)
 {
     const QString skills = QStringLiteral("Skills");
     const QString stats = QStringLiteral("Stats");
     FormTable t = {
         text("", "txtBBSName", "BBS Name", 29).shownOnly().in(General, QStringLiteral("BBS Name")),
-        own("Name:", "txtFirstName", 10, 10).in(General),
-        own("", "txtLastName", 18, 18).next().in(General),
+        ownText("Name:", "txtFirstName", 10, 10, "First Name", userNameText).in(General),
+        ownText("", "txtLastName", 18, 18, "Last Name", userNameText).next().in(General),
         namesChoice("Race:", "cmbRaces", "Race", FileId::Race).in(General),
         namesChoice("Class:", "cmbClasses", "Class", FileId::Class)
             .next()
             .in(General),
         num("Level:", "txtLevel", "Level", ShownAs::Unsigned16).in(General),
-        own("Exp:", "txtExperience", 0, 15).spans(2).in(General),
+        experience().spans(2).in(General),
         num("Hits:", "txtCurrentHP", "Current HP").in(General),
         num("", "txtMaxHP", "Max HP").next().in(General),
         num("Mana:", "txtCurrentMana", "Current Mana").in(General),
@@ -88,7 +143,7 @@ FormTable userForm()
         num("Spellcasting:", "txtSpellcasting", "Spellcasting").in(General),
         num("Lives/CP:", "txtLives", "Lives").in(General),
         num("", "txtCP", "CP").next().in(General),
-        headings().in(General, stats).besideFrame(),
+        headings({{1, "Set"}, {3, "Current"}}).in(General, stats).besideFrame(),
     };
     const char* attributes[] = {"Intellect:", "Willpower:", "Strength:", "Health:", "Agility:", "Charm:"};
     for (int s = 0; s < 6; ++s) {
@@ -112,18 +167,18 @@ FormTable userForm()
             f.besideFrame();
         t.push_back(f);
     }
-    t.push_back(own("Magic Resistance:", "txtMagicResistance", 5, 7).in(General, skills));
+    t.push_back(magicResistance().in(General, skills));
     t.push_back(
         label(QStringLiteral("Note that many of the stats are recalculated when you enter the realm."))
             .spans(3)
             .in(General, QStringLiteral("Note")));
 
     // Maps: where the character stands, and the trail that led there.
-    t.push_back(headings().in(Maps));
+    t.push_back(headings({{1, "Map"}, {3, "Room"}}).in(Maps));
     t.push_back(num("Current Room:", "txtCurrentMap", "Map Number", ShownAs::Decimal, 0).in(Maps));
     t.push_back(num("", "txtCurrentRoom", "Room Number", ShownAs::Decimal, 0).next().in(Maps));
     const QString trail = QStringLiteral("Trail of Last Rooms (# = # of rooms back)");
-    t.push_back(headings().in(Maps, trail));
+    t.push_back(headings({{1, "Map"}, {3, "Room"}, {5, "Map"}, {7, "Room"}}).in(Maps, trail));
     for (int r = 0; r < 10; ++r)
         for (int i : {r, r + 10}) {
             FormField map =
@@ -160,6 +215,8 @@ FormTable userForm()
                 f.next();
             t.push_back(f);
         }
+    t.push_back(button(QStringLiteral("Clear All"), QStringLiteral("cmdClearWorn"), std::move(clearWorn))
+                    .in(Worn, wornFrame));
 
     // Misc: coins, encumbrance, gang, title, the suicide pass and the effects.
     const QString coins = QStringLiteral("Coins");
@@ -174,11 +231,11 @@ FormTable userForm()
     t.push_back(num("", "txtMaxEncum", "Max ENC", ShownAs::Unsigned16).next().in(Misc, misc));
     t.push_back(num("Evil Points:", "txtEvilPoints", "Evil Points").in(Misc, misc));
     t.push_back(num("Brdcst Chan:", "txtBroadcastChan", "Broadcast").in(Misc, misc));
-    t.push_back(own("Title:", "txtTitle", 19, 19).spans(2).in(Misc, misc));
-    t.push_back(own("Gang:", "txtGang", 19, 19).spans(2).in(Misc, misc));
-    t.push_back(own("Suicide Pass:", "txtSuicide", 8, 10).spans(2).in(Misc, misc));
+    t.push_back(ownText("Title:", "txtTitle", 19, 19, "Title", trimmedUserText).spans(2).in(Misc, misc));
+    t.push_back(ownText("Gang:", "txtGang", 19, 19, "Gang Name", trimmedUserText).spans(2).in(Misc, misc));
+    t.push_back(suicidePass().spans(2).in(Misc, misc));
     const QString effects = QStringLiteral("Spells Casted on User");
-    t.push_back(headings().in(Misc, effects));
+    t.push_back(headings({{1, "Spell#      Spell Name"}, {3, "Value"}, {5, "Rounds"}}).in(Misc, effects));
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
         FormField spell = ref(QString(), QString(), indexed("txtSpellNumber", i), "Spell Casted " + n,
@@ -195,6 +252,8 @@ FormTable userForm()
                         .next()
                         .in(Misc, effects));
     }
+    t.push_back(button(QStringLiteral("Clear All"), QStringLiteral("cmdClearSpellsCasted"), std::move(clearEffects))
+                    .in(Misc, effects));
     return t;
 }
 
@@ -204,88 +263,6 @@ FormTable userAbilityForm()
     for (int i = 0; i < 30; ++i)
         t.push_back(slot(i).in(QStringLiteral("Page %1").arg(i / 10 + 1), QStringLiteral("Abilities")));
     return t;
-}
-
-namespace {
-
-QGridLayout* gridOf(const FormBuilder& built, const QString& frame)
-{
-    QGroupBox* box = built.frame(frame);
-    return box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
-}
-
-QGridLayout* gridHolding(QWidget& owner, const char* boxName)
-{
-    auto* box = owner.findChild<QLineEdit*>(QString::fromLatin1(boxName));
-    if (!box || !box->parentWidget())
-        return nullptr;
-    // The page's layouts nest; find the grid whose cells hold the box.
-    for (QGridLayout* grid : box->parentWidget()->findChildren<QGridLayout*>())
-        if (grid->indexOf(box) >= 0)
-            return grid;
-    return nullptr;
-}
-
-void putHeadings(QGridLayout* grid, std::initializer_list<std::pair<int, const char*>> columns)
-{
-    if (!grid)
-        return;
-    for (const auto& [column, text] : columns)
-        grid->addWidget(new QLabel(QString::fromLatin1(text)), 0, column, Qt::AlignLeft | Qt::AlignBottom);
-}
-
-std::string textOf(const WorkingRecord& r, const char* field)
-{
-    return cutAtNul(r.text(field));
-}
-
-std::size_t widthOf(const WorkingRecord& r, const char* field)
-{
-    return r.layout().fields()[static_cast<std::size_t>(r.layout().at(field))].packing.length;
-}
-
-} // namespace
-
-void bindUserFields(QWidget& owner, BindingTable& bindings, const FormBuilder& built)
-{
-    auto box = [&](const char* name) { return owner.findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    auto bindText = [&](const char* name, const char* field,
-                        std::string (*stored)(std::string_view, std::size_t)) {
-        bindings.add(std::make_unique<BoxBinding>(
-            box(name), [field](const WorkingRecord& r) { return textOf(r, field); },
-            [field, stored](WorkingRecord& r, std::string_view typed, Prompter&) {
-                r.setText(field, stored(typed, widthOf(r, field)));
-            }));
-    };
-    bindText("txtFirstName", "First Name", userNameText);
-    bindText("txtLastName", "Last Name", userNameText);
-    bindText("txtTitle", "Title", trimmedUserText);
-    bindText("txtGang", "Gang Name", trimmedUserText);
-    bindText("txtSuicide", "Suicide Pass", trimmedUserText);
-    // The pass is shown masked only; nothing else ever shows it.
-    box("txtSuicide")->setEchoMode(QLineEdit::Password);
-    bindings.add(std::make_unique<BoxBinding>(
-        box("txtExperience"),
-        [](const WorkingRecord& r) {
-            return experienceText({r.integer("Experience (billions)"), r.integer("Experience (units)")});
-        },
-        [](WorkingRecord& r, std::string_view typed, Prompter& prompter) {
-            const ExperienceParts parts = splitExperience(typed, &prompter);
-            r.setInteger("Experience (billions)", parts.billions);
-            r.setInteger("Experience (units)", parts.units);
-        }));
-    bindings.add(std::make_unique<BoxBinding>(
-        box("txtMagicResistance"), [](const WorkingRecord& r) { return std::to_string(r.integer("MR")); },
-        [](WorkingRecord& r, std::string_view typed, Prompter&) {
-            setMagicResistance(r, leadingInt32(typed));
-        }));
-
-    putHeadings(gridOf(built, QStringLiteral("Stats")), {{1, "Set"}, {3, "Current"}});
-    putHeadings(gridHolding(owner, "txtCurrentMap"), {{1, "Map"}, {3, "Room"}});
-    putHeadings(gridOf(built, QStringLiteral("Trail of Last Rooms (# = # of rooms back)")),
-                {{1, "Map"}, {3, "Room"}, {5, "Map"}, {7, "Room"}});
-    putHeadings(gridOf(built, QStringLiteral("Spells Casted on User")),
-                {{1, "Spell#      Spell Name"}, {3, "Value"}, {5, "Rounds"}});
 }
 
 } // namespace gvt

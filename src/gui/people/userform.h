@@ -2,20 +2,16 @@
 
 #include "gui/editors/form/formfield.h"
 
-class QWidget;
+#include <functional>
 
 namespace gvt {
 
-class BindingTable;
-class FormBuilder;
-
 // The User editor's fields: the General, Maps, Worn Items and Misc tabs, and
-// the three pages of ability slots.
-FormTable userForm();
+// the three pages of ability slots. The names, titles, suicide pass,
+// experience and magic resistance are bound by the kind's rules; the Clear
+// All buttons under the worn items and the effects run `clearWorn` and
+// `clearEffects`.
+FormTable userForm(std::function<void()> clearWorn, std::function<void()> clearEffects);
 FormTable userAbilityForm();
-// Binds the boxes the tables leave to the editor (names, titles, the
-// suicide pass, experience, magic resistance) and puts column headings over
-// the tables of boxes.
-void bindUserFields(QWidget& owner, BindingTable& bindings, const FormBuilder& built);
 
 } // namespace gvt

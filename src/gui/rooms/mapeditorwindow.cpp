@@ -5,7 +5,7 @@
 #include "core/game/game.h"
 #include "core/rooms/mapdirections.h"
 #include "gui/editors/editorframe.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -138,7 +138,7 @@ class MiniMapArea : public QWidget {
 
 } // namespace
 
-MapEditorWindow::MapEditorWindow(Game& game, MainWindow& main, QWidget* parent)
+MapEditorWindow::MapEditorWindow(Game& game, WindowHost& main, QWidget* parent)
     : QWidget(parent), m_game(game), m_main(main), m_editing(std::make_unique<MapEditing>(game, *this))
 {
     setWindowTitle(tr("Map Editor"));
@@ -280,8 +280,9 @@ MapEditorWindow::MapEditorWindow(Game& game, MainWindow& main, QWidget* parent)
 
 bool MapEditorWindow::bigFormFits() const
 {
-    const QWidget* area = m_main.mdiArea()->viewport();
-    if (!m_main.isVisible() || area->height() < 100)
+    const QMdiArea& work = m_main.workArea();
+    const QWidget* area = work.viewport();
+    if (!work.isVisible() || area->height() < 100)
         return true; // no work area yet to measure against
     const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);

@@ -19,7 +19,7 @@ class QGroupBox;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // The map editor: walks the room file through exits with direction
 // buttons or the keypad, creating and linking rooms where there are none.
@@ -27,7 +27,7 @@ class MainWindow;
 class MapEditorWindow : public QWidget, public MapEditorPanel, public MapEditorSeat {
     Q_OBJECT
   public:
-    MapEditorWindow(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    MapEditorWindow(Game& game, WindowHost& main, QWidget* parent = nullptr);
     ~MapEditorWindow() override;
 
     void loadExits() override;
@@ -60,7 +60,7 @@ class MapEditorWindow : public QWidget, public MapEditorPanel, public MapEditorS
     QWidget* buildMarkers();
 
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
     std::unique_ptr<MapEditing> m_editing;
     bool m_keypad = true;
     bool m_placed = false;

@@ -5,7 +5,7 @@
 #include "gui/rooms/mapcanvas.h"
 #include "gui/rooms/roomwindows.h"
 #include "gui/shell/guiprompter.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 #include "gui/shell/windowplacer.h"
 
 #include <QCheckBox>
@@ -55,7 +55,7 @@ QCheckBox* stripCheck(const char* name, const QString& caption, QWidget* parent)
 
 } // namespace
 
-MapView::MapView(Game& game, MainWindow& main, QWidget* parent)
+MapView::MapView(Game& game, WindowHost& main, QWidget* parent)
     : QWidget(parent), m_game(game), m_main(main), m_canvas(new MapCanvas(this)),
       m_legend(stripButton("cmdLegend", tr("&Legend / Info"), this)),
       m_hide(stripButton("cmdHideUnused", tr("Hide &Unused Blocks"), this)),
@@ -104,8 +104,7 @@ MapView::MapView(Game& game, MainWindow& main, QWidget* parent)
 
     connect(m_canvas, &MapCanvas::cellPressed, this, &MapView::clickCell);
     connect(m_reload, &QPushButton::clicked, this, [this] {
-        if (QMdiSubWindow* room = m_main.subWindow(QString::fromLatin1(RoomEditorForm)))
-            m_main.mdiArea()->setActiveSubWindow(room);
+        m_main.makeActive(QString::fromLatin1(RoomEditorForm));
         m_follow->setFocus();
         buildMap();
     });
@@ -128,7 +127,7 @@ void MapView::buildMap()
     // shown meanwhile (hiding and showing it again costs more than a build
     // of a full map); the main window is off so that no click starts
     // another build in the middle of this one.
-    m_main.setEnabled(false);
+    m_main.enableWindows(false);
     m_hidden = false;
     m_hide->setText(tr("Hide &Unused Blocks"));
 
@@ -147,7 +146,7 @@ void MapView::buildMap()
         }
     });
     m_startCell = m_grid.startCell();
-    m_main.setEnabled(true);
+    m_main.enableWindows(true);
     m_canvas->showGrid(m_grid);
     fitFrame();
 }
@@ -160,7 +159,7 @@ void MapView::fitFrame()
     adjustSize();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->adjustSize();
-        placement::keepInside(*m_main.mdiArea(), *frame);
+        placement::keepInside(m_main.workArea(), *frame);
     }
 }
 
@@ -189,12 +188,10 @@ void MapView::showRoomAndPanels(int map, int room, bool focusRoomEditor)
     RoomEditorHost* host = roomHost();
     if (!host)
         return;
-    if (QMdiSubWindow* roomFrame = m_main.subWindow(QString::fromLatin1(RoomEditorForm)))
-        m_main.mdiArea()->setActiveSubWindow(roomFrame);
+    m_main.makeActive(QString::fromLatin1(RoomEditorForm));
     host->gotoRoom(map, room);
-    QMdiSubWindow* editorFrame = m_main.subWindow(QString::fromLatin1(MapEditorForm));
     if (auto* panel = dynamic_cast<MapEditorPanel*>(m_main.window(QString::fromLatin1(MapEditorForm)))) {
-        m_main.mdiArea()->setActiveSubWindow(editorFrame);
+        m_main.makeActive(QString::fromLatin1(MapEditorForm));
         panel->loadExits();
     } else if (focusRoomEditor) {
         if (QWidget* roomWidget = m_main.window(QString::fromLatin1(RoomEditorForm)))

@@ -10,7 +10,7 @@ class QPushButton;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 class MapCanvas;
 class RoomEditorHost;
 
@@ -20,7 +20,7 @@ class RoomEditorHost;
 class MapView : public QWidget {
     Q_OBJECT
   public:
-    MapView(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    MapView(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
     // Builds the map around the Room editor's shown room at the current
     // starting cell, with the check boxes as they are now.
@@ -43,7 +43,7 @@ class MapView : public QWidget {
     void fitFrame();
 
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
     MapGrid m_grid;
     int m_startCell;
     bool m_hidden = false;

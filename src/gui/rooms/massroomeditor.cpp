@@ -14,7 +14,7 @@
 #include "gui/editors/storedtextguard.h"
 #include "gui/rooms/roomform.h"
 #include "gui/shell/desktopfile.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +44,7 @@ std::string fx(const char* base, int i)
 
 } // namespace
 
-MassRoomEditor::MassRoomEditor(Game& game, MainWindow& main, QWidget* parent)
+MassRoomEditor::MassRoomEditor(Game& game, WindowHost& main, QWidget* parent)
     : QWidget(parent), m_game(game), m_main(main)
 {
     setObjectName(QString::fromLatin1(MassRoomEditorForm));
@@ -141,27 +141,29 @@ MassRoomEditor::MassRoomEditor(Game& game, MainWindow& main, QWidget* parent)
     layout->addLayout(status);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    buildGroups();
+    buildGroups(builder, chkName, name);
     // Initial values: numbers 0, the first entry of every list, and the two texts.
     for (const Group& g : m_groups)
         for (const auto& [control, field] : g.controls)
             if (auto* box = qobject_cast<QLineEdit*>(control); box && box != name)
                 box->setText(QStringLiteral("0"));
+    auto box = [&builder](const QString& boxName) {
+        return qobject_cast<QLineEdit*>(builder.control(boxName));
+    };
     for (int i = 0; i < roomrecord::DescLines; ++i)
-        findChild<QLineEdit*>(ix("txtDesc", i))->clear();
-    findChild<QLineEdit*>(ix("txtDesc", 0))->setText(QStringLiteral("Room Description"));
-    findChild<QLineEdit*>(QStringLiteral("txtAnsiMap"))->setText(QStringLiteral("WCCMAP01.ANS"));
+        box(ix("txtDesc", i))->clear();
+    box(ix("txtDesc", 0))->setText(QStringLiteral("Room Description"));
+    box(QStringLiteral("txtAnsiMap"))->setText(QStringLiteral("WCCMAP01.ANS"));
     wrapRoomNotes(*this);
     selectAll(false);
 }
 
-void MassRoomEditor::addGroup(const QString& check, std::vector<std::pair<QString, std::string>> controls)
+void MassRoomEditor::addGroup(QCheckBox* check, std::vector<std::pair<QWidget*, std::string>> controls)
 {
     Group g;
-    g.check = findChild<QCheckBox*>(check);
+    g.check = check;
     Q_ASSERT(g.check);
-    for (auto& [name, field] : controls) {
-        auto* w = findChild<QWidget*>(name);
+    for (auto& [w, field] : controls) {
         Q_ASSERT(w);
         g.controls.emplace_back(w, std::move(field));
     }
@@ -175,14 +177,20 @@ void MassRoomEditor::addGroup(const QString& check, std::vector<std::pair<QStrin
     m_groups.push_back(std::move(g));
 }
 
-void MassRoomEditor::buildGroups()
+void MassRoomEditor::buildGroups(const FormBuilder& form, QCheckBox* chkName, QLineEdit* name)
 {
-    using Controls = std::vector<std::pair<QString, std::string>>;
-    addGroup(QStringLiteral("chkName"), {{QStringLiteral("txtName"), "Name"}});
-    Controls desc;
+    using Controls = std::vector<std::pair<QWidget*, std::string>>;
+    auto group = [this, &form](const QString& check, std::vector<std::pair<QString, std::string>> named) {
+        Controls controls;
+        for (auto& [controlName, field] : named)
+            controls.emplace_back(form.control(controlName), std::move(field));
+        addGroup(qobject_cast<QCheckBox*>(form.control(check)), std::move(controls));
+    };
+    addGroup(chkName, {{name, "Name"}});
+    std::vector<std::pair<QString, std::string>> desc;
     for (int i = 0; i < roomrecord::DescLines; ++i)
         desc.emplace_back(ix("txtDesc", i), fx("Desc", i));
-    addGroup(QStringLiteral("chkDescription"), desc);
+    group(QStringLiteral("chkDescription"), desc);
     const char* const singles[][3] = {
         {"chkDelay", "txtDelay", "Delay"},           {"chkMinIndex", "txtMinIndex", "Min Index"},
         {"chkMaxIndex", "txtMaxIndex", "Max Index"}, {"chkSpell", "txtSpell", "Spell"},
@@ -194,41 +202,41 @@ void MassRoomEditor::buildGroups()
         {"chkRoomType", "txtType", "Type"},          {"chkMonsterType", "cmbMonsterType", "Mon Type"},
     };
     for (const auto& s : singles)
-        addGroup(QString::fromLatin1(s[0]), {{QString::fromLatin1(s[1]), s[2]}});
+        group(QString::fromLatin1(s[0]), {{QString::fromLatin1(s[1]), s[2]}});
     for (int d = 0; d < roomrecord::DirectionCount; ++d) {
         const auto fields = roomrecord::exitFields(d);
-        addGroup(ix("chkExits", d), {{ix("txtRoomExit", d), fields[0]},
-                                     {ix("txtRoomType", d), fields[1]},
-                                     {ix("txtRoomPara", d), fields[2]},
-                                     {ix("txtRoomWPara", d), fields[3]},
-                                     {ix("txtRoomLPara1", d), fields[4]},
-                                     {ix("txtRoomLPara2", d), fields[5]}});
+        group(ix("chkExits", d), {{ix("txtRoomExit", d), fields[0]},
+                                  {ix("txtRoomType", d), fields[1]},
+                                  {ix("txtRoomPara", d), fields[2]},
+                                  {ix("txtRoomWPara", d), fields[3]},
+                                  {ix("txtRoomLPara1", d), fields[4]},
+                                  {ix("txtRoomLPara2", d), fields[5]}});
     }
-    Controls placed;
+    std::vector<std::pair<QString, std::string>> placed;
     for (int k = 0; k < roomrecord::PlacedItems; ++k)
         placed.emplace_back(ix("txtPlacedItems", k), fx("Placed Item", k));
-    addGroup(QStringLiteral("chkPlacedItems"), placed);
-    addGroup(QStringLiteral("ChkPermNPC"), {{QStringLiteral("txtPermNPC"), "Perm NPC"}});
-    Controls coins;
+    group(QStringLiteral("chkPlacedItems"), placed);
+    group(QStringLiteral("ChkPermNPC"), {{QStringLiteral("txtPermNPC"), "Perm NPC"}});
+    std::vector<std::pair<QString, std::string>> coins;
     for (const char* c : {"Runic", "Platinum", "Gold", "Silver", "Copper"})
         coins.emplace_back(QStringLiteral("txt") + QString::fromLatin1(c), c);
-    addGroup(QStringLiteral("chkMonies"), coins);
-    Controls items;
+    group(QStringLiteral("chkMonies"), coins);
+    std::vector<std::pair<QString, std::string>> items;
     for (int k = 0; k < roomrecord::RoomItems; ++k) {
         items.emplace_back(ix("txtRoomItems", k), fx("Room Item", k));
         items.emplace_back(ix("txtRoomItemQty", k), fx("Room Item", k) + " QTY");
     }
-    addGroup(QStringLiteral("chkItemsInRoom"), items);
-    Controls hidden;
+    group(QStringLiteral("chkItemsInRoom"), items);
+    std::vector<std::pair<QString, std::string>> hidden;
     for (int k = 0; k < roomrecord::HiddenItems; ++k) {
         hidden.emplace_back(ix("txtInvisItems", k), fx("Hidden Item", k));
         hidden.emplace_back(ix("txtInvisItemQty", k), fx("Hidden Item", k) + " QTY");
     }
-    addGroup(QStringLiteral("chkHiddenItems"), hidden);
-    Controls monsters;
+    group(QStringLiteral("chkHiddenItems"), hidden);
+    std::vector<std::pair<QString, std::string>> monsters;
     for (int k = 0; k < roomrecord::CurrentMonsters; ++k)
         monsters.emplace_back(ix("txtCurrentRoomMon", k), fx("CurrentRoomMon", k));
-    addGroup(QStringLiteral("chkCurrentRoomMons"), monsters);
+    group(QStringLiteral("chkCurrentRoomMons"), monsters);
 }
 
 void MassRoomEditor::selectAll(bool ticked)
@@ -287,7 +295,7 @@ MassRoomHooks MassRoomEditor::jobHooks()
     hooks.enableWindows = [this](bool on) {
         m_go->setEnabled(on);
         m_close->setEnabled(on);
-        m_main.setEnabled(on);
+        m_main.enableWindows(on);
     };
     hooks.status = [this](int panel, const std::string& text) {
         if (panel == 1 || panel == 2) {

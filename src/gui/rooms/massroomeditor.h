@@ -14,8 +14,9 @@ class QPushButton;
 
 namespace gvt {
 
+class FormBuilder;
 class Game;
-class MainWindow;
+class WindowHost;
 struct MassRoomHooks;
 struct MassRoomRange;
 struct MassRoomValues;
@@ -27,7 +28,7 @@ inline constexpr const char* MassRoomEditorForm = "frmMassRoomEditor";
 class MassRoomEditor : public QWidget {
     Q_OBJECT
   public:
-    MassRoomEditor(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    MassRoomEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
     std::filesystem::path logPath() const;
 
@@ -42,8 +43,9 @@ class MassRoomEditor : public QWidget {
         std::vector<std::pair<QWidget*, std::string>> controls;
     };
 
-    void addGroup(const QString& check, std::vector<std::pair<QString, std::string>> controls);
-    void buildGroups();
+    // The groups of the form's controls (and of the name row, made beside it).
+    void buildGroups(const FormBuilder& form, QCheckBox* chkName, QLineEdit* name);
+    void addGroup(QCheckBox* check, std::vector<std::pair<QWidget*, std::string>> controls);
     void selectAll(bool ticked);
     // Reads the range boxes and, given `values`, the ticked fields; false
     // after reporting a value that does not fit.
@@ -58,7 +60,7 @@ class MassRoomEditor : public QWidget {
     void collect(MassRoomValues& values);
 
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
     std::vector<Group> m_groups;
     QLineEdit* m_startMap = nullptr;
     QLineEdit* m_startRoom = nullptr;

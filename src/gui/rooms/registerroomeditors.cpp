@@ -5,16 +5,17 @@
 #include "core/game/game.h"
 #include "gui/rooms/massroomeditor.h"
 #include "gui/rooms/roomeditor.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <limits>
 
 namespace gvt {
 
 // The Room editor and the mass room editor.
-void registerRoomEditors(MainWindow& window)
+void registerRoomEditors(WindowRegistry& window)
 {
-    window.registerWindow(QString::fromLatin1(RoomEditorForm), [](Game& game, MainWindow& main) -> QWidget* {
+    window.registerWindow(QString::fromLatin1(RoomEditorForm), [](Game& game, WindowHost& main) -> QWidget* {
         auto* editor = new RoomEditor(game, main);
         editor->load();
         return editor;
@@ -35,7 +36,7 @@ void registerRoomEditors(MainWindow& window)
                                  });
     window.registerWindow(
         QString::fromLatin1(MassRoomEditorForm),
-        [](Game& game, MainWindow& main) -> QWidget* { return new MassRoomEditor(game, main); });
+        [](Game& game, WindowHost& main) -> QWidget* { return new MassRoomEditor(game, main); });
 }
 
 } // namespace gvt

@@ -24,7 +24,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace gvt {
@@ -64,9 +66,11 @@ RoomEditor::RoomEditor(Game& game, WindowHost& main, QWidget* parent)
 
     // Typing the last character a description line takes moves on to the
     // start of the next line.
-    for (int i = 0; i + 1 < roomrecord::DescLines; ++i) {
-        auto* line = findChild<QLineEdit*>(form::indexed("txtDesc", i));
-        auto* next = findChild<QLineEdit*>(form::indexed("txtDesc", i + 1));
+    for (int i = 0; i < roomrecord::DescLines; ++i)
+        m_descLines.push_back(qobject_cast<QLineEdit*>(tabs.control(form::indexed("txtDesc", i))));
+    for (std::size_t i = 0; i + 1 < m_descLines.size(); ++i) {
+        QLineEdit* line = m_descLines[i];
+        QLineEdit* next = m_descLines[i + 1];
         connect(line, &QLineEdit::textEdited, this, [line, next] {
             if (line->cursorPosition() >= DescLimit) {
                 next->setFocus(Qt::OtherFocusReason);
@@ -99,6 +103,9 @@ QWidget* RoomEditor::buildButtons()
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, action);
         column->addWidget(b);
+        if (std::find(std::begin(MovingButtons), std::end(MovingButtons), std::string_view(name)) !=
+            std::end(MovingButtons))
+            m_moving.push_back(b);
         return b;
     };
     button("cmdPlusOneRoom", QStringLiteral("&+ 1 room"), [this] { m_session.step(1); });
@@ -175,9 +182,8 @@ void RoomEditor::addDescriptionButtons(QGroupBox* box)
 
 void RoomEditor::clearDescription()
 {
-    for (int i = 0; i < roomrecord::DescLines; ++i)
-        if (auto* line = findChild<QLineEdit*>(form::indexed("txtDesc", i)))
-            line->clear();
+    for (QLineEdit* line : m_descLines)
+        line->clear();
     setRecordModified(true);
 }
 
@@ -270,11 +276,8 @@ bool RoomEditor::showStoredRoom(int map, int room)
 void RoomEditor::setMapEditorOpen(bool open)
 {
     m_mapEditorOpen = open;
-    for (const char* name : MovingButtons)
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setEnabled(!open);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("cmdGoto")))
-        b->setEnabled(true);
+    for (QPushButton* b : m_moving)
+        b->setEnabled(!open);
 }
 
 void RoomEditor::loadExits()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 #include <string>
 
 class QGroupBox;
@@ -79,6 +80,9 @@ class RoomEditor : public RecordEditorWindow, public RoomView, public RoomEditor
     RoomSession m_session;
     BindingTable m_bindings;
     std::map<std::string, QLineEdit*> m_fieldBoxes;
+    std::vector<QLineEdit*> m_descLines;
+    // The buttons the map editor switches off while it is open.
+    std::vector<QPushButton*> m_moving;
     QLineEdit* m_gotoMap = nullptr;
     QLineEdit* m_gotoRoom = nullptr;
     bool m_mapEditorOpen = false;

@@ -7,7 +7,7 @@ namespace gvt {
 // The Room editor owns the room being worked on: the map view and the map
 // editor have no record of their own and move it only through this. Each of
 // these windows is a registered child of the main window; a window finds the
-// other by its form name (MainWindow::window) and a dynamic_cast.
+// other by its form name (WindowHost::window) and a dynamic_cast.
 inline constexpr const char* RoomEditorForm = "frmRoom";
 inline constexpr const char* MapViewForm = "frmMap";
 inline constexpr const char* MapEditorForm = "frmMapEditor";

@@ -1,13 +1,13 @@
 #include "gui/registerwindows.h"
 #include "gui/settings/settingswindow.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 namespace gvt {
 
 // The settings dialog.
-void registerSettingsWindows(MainWindow& window)
+void registerSettingsWindows(WindowRegistry& window)
 {
-    window.registerWindow(QStringLiteral("frmSettings"), [](Game& game, MainWindow& main) -> QWidget* {
+    window.registerWindow(QStringLiteral("frmSettings"), [](Game& game, WindowHost& main) -> QWidget* {
         return new SettingsWindow(game, main);
     });
 }

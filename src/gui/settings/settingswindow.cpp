@@ -7,8 +7,8 @@
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "gui/editors/form/typinglimit.h"
-#include "gui/shell/mainwindow.h"
 #include "gui/shell/twips.h"
+#include "gui/shell/windowhost.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -46,7 +46,7 @@ QString withoutTrailingSeparator(QString path)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(Game& game, MainWindow& main, QWidget* parent)
+SettingsWindow::SettingsWindow(Game& game, WindowHost& main, QWidget* parent)
     : QWidget(parent), m_game(game), m_main(main)
 {
     setObjectName(QStringLiteral("frmSettings"));

@@ -12,7 +12,7 @@ class QTreeView;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // The settings dialog: the game folder, the call letters and whether the
 // update file is compiled at exit. Save writes them and opens the game again;
@@ -20,7 +20,7 @@ class MainWindow;
 class SettingsWindow : public QWidget {
     Q_OBJECT
   public:
-    SettingsWindow(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    SettingsWindow(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
     // The chosen folder, without a trailing separator.
     const QString& folder() const { return m_folder; }
@@ -44,7 +44,7 @@ class SettingsWindow : public QWidget {
     void recreate();
 
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
     QString m_folder;
     QFileSystemModel* m_model;
     QLineEdit* m_path;

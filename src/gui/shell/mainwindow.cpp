@@ -85,7 +85,7 @@ MainWindow::MainWindow(Game& game, Prompter& prompter, QWidget* parent)
     buildMenus();
     // Menu keys win over a text box's own bindings (Ctrl+E, Ctrl+U under X11).
     QCoreApplication::instance()->installEventFilter(this);
-    registerWindow(QStringLiteral("frmAbout"), [](Game&, MainWindow&) { return new AboutWindow; });
+    registerWindow(QStringLiteral("frmAbout"), [](Game&, WindowHost&) { return new AboutWindow; });
     registerCommand(QStringLiteral("mnuUndo"), [this] { undoLast(); });
     registerCommand(QStringLiteral("mnuRedo"), [this] { redoLast(); });
     if (QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEditMenu")))

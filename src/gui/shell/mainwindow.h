@@ -27,20 +27,15 @@ class LogoStrip;
 class SplashWindow;
 struct MenuEntry;
 
-class MainWindow;
-// Makes the widget of a child window; it is placed in a child window frame
-// of the main window. The widget's objectName is set to the form name when empty.
-using WindowFactory = std::function<QWidget*(Game&, MainWindow&)>;
-
 // The program's main window: the menu bar, the area every editor and tool
 // opens in, start-up and shutdown. It knows windows and menus, not records.
-class MainWindow : public QMainWindow, public WindowHost {
+class MainWindow : public QMainWindow, public WindowRegistry {
     Q_OBJECT
   public:
     MainWindow(Game& game, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Game& game() { return m_game; }
+    Game& game() override { return m_game; }
     Prompter& prompter() override { return m_prompter; }
     QMdiArea* mdiArea() const { return m_mdi; }
     Navigator& navigator() override { return m_navigator; }
@@ -50,12 +45,9 @@ class MainWindow : public QMainWindow, public WindowHost {
     // opened, splash closed, textblock key set.
     void startUp();
 
-    // Makes `formName` openable. A form of the menu gets its menu entry
-    // enabled; empty keys take the menu's position keys for that form.
     void registerWindow(const QString& formName, WindowFactory factory, QString topKey = {},
-                        QString leftKey = {}, QString widthKey = {}, QString heightKey = {});
-    // Runs `command` when the menu entry `menuName` is chosen, and enables it.
-    void registerCommand(const QString& menuName, std::function<void()> command);
+                        QString leftKey = {}, QString widthKey = {}, QString heightKey = {}) override;
+    void registerCommand(const QString& menuName, std::function<void()> command) override;
     bool hasCommand(const QString& menuName) const;
 
     // Opens a registered window the way its menu entry does: a window opened
@@ -67,6 +59,7 @@ class MainWindow : public QMainWindow, public WindowHost {
     // The open window of that form, or null.
     QWidget* window(const QString& formName) const override;
     bool showOpenWindow(const QString& formName) override;
+    bool makeActive(const QString& formName) override;
     QMdiSubWindow* subWindow(const QString& formName) const;
     // Closes a window, running its closing steps; false when it was not open
     // or refused to close.
@@ -74,7 +67,9 @@ class MainWindow : public QMainWindow, public WindowHost {
     // Closes, in a fixed order, every known window but `formName` ("none"
     // closes them all), then any other open window. False when one of them
     // refused to close.
-    bool UnloadAllExcept(const QString& formName);
+    bool UnloadAllExcept(const QString& formName) override;
+    void enableWindows(bool enabled) override { setEnabled(enabled); }
+    QMdiArea& workArea() override { return *m_mdi; }
     // The form names of the windows that can be opened.
     QStringList registeredWindows() const { return m_windows.keys(); }
 
@@ -88,7 +83,8 @@ class MainWindow : public QMainWindow, public WindowHost {
     // closed too, and the splash shown while the game files are closed and
     // opened again. False, with nothing applied and the old game left open,
     // when a window refused to close.
-    bool reopenGame(const std::function<void()>& apply = {}, const QString& keep = QStringLiteral("none"));
+    bool reopenGame(const std::function<void()>& apply = {},
+                    const QString& keep = QStringLiteral("none")) override;
 
     // Edit > Undo and Redo: the shown record of every open editor saved
     // first (stopping, as a move does, when one keeps typed values it could

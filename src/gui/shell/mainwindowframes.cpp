@@ -203,6 +203,15 @@ bool MainWindow::showOpenWindow(const QString& formName)
     return true;
 }
 
+bool MainWindow::makeActive(const QString& formName)
+{
+    QMdiSubWindow* open = subWindow(formName);
+    if (!open)
+        return false;
+    m_mdi->setActiveSubWindow(open);
+    return true;
+}
+
 bool MainWindow::closeWindow(const QString& formName)
 {
     QMdiSubWindow* frame = subWindow(formName);

@@ -1,9 +1,8 @@
 #include "gui/shell/navigator.h"
 
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QWidget>
 
 namespace gvt {
 
@@ -40,11 +39,7 @@ bool Navigator::open(FileId kind, double number)
     if (!editor)
         return false;
     t->show(*editor, number);
-    if (QMdiSubWindow* frame = m_main.subWindow(t->formName)) {
-        if (frame->isMinimized())
-            frame->showNormal();
-        m_main.mdiArea()->setActiveSubWindow(frame);
-    }
+    m_main.showOpenWindow(t->formName);
     editor->activateWindow();
     return true;
 }

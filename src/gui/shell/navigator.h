@@ -11,7 +11,7 @@ class QWidget;
 
 namespace gvt {
 
-class MainWindow;
+class WindowHost;
 
 // The one way to open an editor on a record: every jump button, goto box
 // and "show the record" step asks it. Each editor tells it once which kind
@@ -24,7 +24,7 @@ class Navigator {
     // own range.
     using Show = std::function<void(QWidget& editor, double number)>;
 
-    explicit Navigator(MainWindow& main) : m_main(main) {}
+    explicit Navigator(WindowHost& main) : m_main(main) {}
 
     void addTarget(FileId kind, const QString& formName, Show show);
     bool canOpen(FileId kind) const;
@@ -42,7 +42,7 @@ class Navigator {
     };
     const Target* target(FileId kind) const;
 
-    MainWindow& m_main;
+    WindowHost& m_main;
     std::array<Target, FileCount> m_targets{};
 };
 

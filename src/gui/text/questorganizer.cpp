@@ -7,9 +7,9 @@
 #include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
 #include "gui/shell/desktopfile.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
+#include "gui/text/textblockeditor.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,7 +98,7 @@ QIcon icon(QuestNode::Kind kind)
 
 } // namespace
 
-QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
+QuestOrganizer::QuestOrganizer(Game& game, WindowHost& main, QWidget* parent)
     : QWidget(parent), m_game(game), m_main(main), m_path(game.settings().programFolder() + "GVT-Quests.txt")
 {
     setObjectName(QStringLiteral("frmQuests"));
@@ -166,9 +166,12 @@ QuestOrganizer::QuestOrganizer(Game& game, MainWindow& main, QWidget* parent)
         openWithDesktop(m_game.prompter(), m_path);
     });
     connect(reload, &QPushButton::clicked, this, [this] {
-        MainWindow& shell = m_main;
+        // Opened afresh once this window's click has returned: the opening
+        // closes this one first. The work area outlives both.
+        WindowHost& shell = m_main;
         QMetaObject::invokeMethod(
-            &shell, [&shell] { shell.openWindow(QStringLiteral("frmQuests")); }, Qt::QueuedConnection);
+            &shell.workArea(), [&shell] { shell.openWindow(QStringLiteral("frmQuests")); },
+            Qt::QueuedConnection);
     });
     fill();
 }
@@ -230,16 +233,11 @@ void QuestOrganizer::editBlock(const QString& block, const QString& part)
         editor = m_main.openWindow(form);
     if (!editor)
         return;
-    auto* blockBox = editor->findChild<QLineEdit*>(QStringLiteral("txtGotoBlock"));
-    auto* partBox = editor->findChild<QLineEdit*>(QStringLiteral("txtGotoPart"));
-    auto* go = editor->findChild<QAbstractButton*>(QStringLiteral("cmdGoto"));
-    if (!blockBox || !partBox || !go)
+    auto* blocks = qobject_cast<TextblockEditor*>(editor);
+    if (!blocks)
         return;
-    setShownText(blockBox, block);
-    setShownText(partBox, part);
-    go->click();
-    if (QMdiSubWindow* frame = m_main.subWindow(form))
-        m_main.mdiArea()->setActiveSubWindow(frame);
+    blocks->showBlock(block, part);
+    m_main.makeActive(form);
 }
 
 bool QuestOrganizer::event(QEvent* event)

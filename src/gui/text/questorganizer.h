@@ -12,7 +12,7 @@ class QTreeWidgetItem;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
 
 // "Quest Organizer": the sysop's quest notes ("GVT-Quests.txt" beside the
 // settings) as a tree of quests, groups, textblock entries and comments,
@@ -20,7 +20,7 @@ class MainWindow;
 class QuestOrganizer : public QWidget {
     Q_OBJECT
   public:
-    QuestOrganizer(Game& game, MainWindow& main, QWidget* parent = nullptr);
+    QuestOrganizer(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
     std::string questFile() const { return m_path; }
 
@@ -33,7 +33,7 @@ class QuestOrganizer : public QWidget {
     void editBlock(const QString& block, const QString& part);
 
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
     std::string m_path;
     QTreeWidget* m_tree;
     QLabel* m_number;

@@ -1,13 +1,11 @@
 #include "gui/registerwindows.h"
 
 #include "core/text/ansiscreen.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 #include "gui/text/previewwindow.h"
 #include "gui/text/questorganizer.h"
 #include "gui/text/textblockeditor.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <memory>
 
@@ -18,7 +16,7 @@ namespace {
 const QString kPreview = QStringLiteral("frmPreview");
 const QString kEditor = QStringLiteral("frmTextblock");
 
-PreviewLink previewLink(MainWindow& main)
+PreviewLink previewLink(WindowHost& main)
 {
     PreviewLink link;
     link.isOpen = [&main] { return main.window(kPreview) != nullptr; };
@@ -29,8 +27,7 @@ PreviewLink previewLink(MainWindow& main)
         if (auto* preview = qobject_cast<PreviewWindow*>(w))
             preview->render(text);
         // The editor keeps the focus: the preview only shows.
-        if (QMdiSubWindow* editor = main.subWindow(kEditor))
-            main.mdiArea()->setActiveSubWindow(editor);
+        main.makeActive(kEditor);
     };
     link.close = [&main] { main.closeWindow(kPreview); };
     return link;
@@ -39,16 +36,16 @@ PreviewLink previewLink(MainWindow& main)
 } // namespace
 
 // The Textblock editor with its preview, and the quest organizer.
-void registerTextWindows(MainWindow& window)
+void registerTextWindows(WindowRegistry& window)
 {
     // One terminal screen for the program: its saved cursor position and tab
     // stops outlive the preview window.
     auto screen = std::make_shared<AnsiScreen>();
     window.registerWindow(
-        kPreview, [screen](Game&, MainWindow&) -> QWidget* { return new PreviewWindow(*screen); },
+        kPreview, [screen](Game&, WindowHost&) -> QWidget* { return new PreviewWindow(*screen); },
         QStringLiteral("PreviewTop"), QStringLiteral("PreviewLeft"), QStringLiteral("PreviewWidth"),
         QStringLiteral("PreviewHeight"));
-    window.registerWindow(kEditor, [](Game& game, MainWindow& main) -> QWidget* {
+    window.registerWindow(kEditor, [](Game& game, WindowHost& main) -> QWidget* {
         auto* editor = new TextblockEditor(game, previewLink(main));
         editor->load();
         return editor;
@@ -57,7 +54,7 @@ void registerTextWindows(MainWindow& window)
         if (auto* e = qobject_cast<TextblockEditor*>(&editor))
             e->showBlock(QString::number(number, 'f', 0), QStringLiteral("0"));
     });
-    window.registerWindow(QStringLiteral("frmQuests"), [](Game& game, MainWindow& main) -> QWidget* {
+    window.registerWindow(QStringLiteral("frmQuests"), [](Game& game, WindowHost& main) -> QWidget* {
         return new QuestOrganizer(game, main);
     });
 }

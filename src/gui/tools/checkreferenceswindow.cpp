@@ -3,8 +3,8 @@
 #include "core/base/prompter.h"
 #include "core/game/game.h"
 #include "gui/rooms/roomwindows.h"
-#include "gui/shell/mainwindow.h"
 #include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,7 +86,7 @@ const char* formOf(FileId id)
 
 } // namespace
 
-CheckReferencesWindow::CheckReferencesWindow(Game& game, MainWindow& main)
+CheckReferencesWindow::CheckReferencesWindow(Game& game, WindowHost& main)
     : m_game(game), m_main(main), m_filter(new QLineEdit(this)), m_severity(new QComboBox(this)),
       m_oneWay(new QCheckBox(QStringLiteral("One-way exits"), this)),
       m_unreachable(new QCheckBox(QStringLiteral("Rooms no exit leads to"), this)),
@@ -325,10 +325,10 @@ void CheckReferencesWindow::openLine(const QModelIndex& index)
     focusField(*editor, QString::fromStdString(p.field));
 }
 
-void registerCheckReferencesWindow(MainWindow& window)
+void registerCheckReferencesWindow(WindowRegistry& window)
 {
     window.registerWindow(QStringLiteral("frmCheckReferences"),
-                          [](Game& game, MainWindow& main) { return new CheckReferencesWindow(game, main); });
+                          [](Game& game, WindowHost& main) { return new CheckReferencesWindow(game, main); });
 }
 
 } // namespace gvt

@@ -21,7 +21,8 @@ class QTimer;
 namespace gvt {
 
 class Game;
-class MainWindow;
+class WindowHost;
+class WindowRegistry;
 
 // Every reference of the open game that points at nothing, and the exits and
 // rooms worth a look, in a table that can be sorted and filtered. Opening a
@@ -29,7 +30,7 @@ class MainWindow;
 // write, so a fixed record's line goes away.
 class CheckReferencesWindow : public QWidget {
   public:
-    CheckReferencesWindow(Game& game, MainWindow& main);
+    CheckReferencesWindow(Game& game, WindowHost& main);
 
     // Checks the game again and shows what it found.
     void refresh();
@@ -47,7 +48,7 @@ class CheckReferencesWindow : public QWidget {
     ReferenceCheckOptions options() const;
 
     Game& m_game;
-    MainWindow& m_main;
+    WindowHost& m_main;
     std::vector<ReferenceProblem> m_problems;
     QLineEdit* m_filter;
     QComboBox* m_severity;
@@ -62,6 +63,6 @@ class CheckReferencesWindow : public QWidget {
     ChangeNotifier::Subscription m_changes;
 };
 
-void registerCheckReferencesWindow(MainWindow& window);
+void registerCheckReferencesWindow(WindowRegistry& window);
 
 } // namespace gvt

@@ -2,12 +2,13 @@
 
 #include "core/game/game.h"
 #include "core/game/gamecheck.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,14 +50,14 @@ DeepCheckWindow::DeepCheckWindow(const std::vector<std::string>& lines, QWidget*
     resize(lines.empty() ? QSize(360, 100) : QSize(760, 420));
 }
 
-void showDeepCheck(MainWindow& window)
+void showDeepCheck(WindowHost& window)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The open game's files: the settings may name another game by now.
     const Game& game = window.game();
     const std::vector<std::string> lines = deepCheckGame(game.gamePath(), game.callLetters());
     QApplication::restoreOverrideCursor();
-    auto* report = new DeepCheckWindow(lines, &window);
+    auto* report = new DeepCheckWindow(lines, window.workArea().window());
     report->show();
 }
 

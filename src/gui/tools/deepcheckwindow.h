@@ -10,7 +10,7 @@ class QPlainTextEdit;
 
 namespace gvt {
 
-class MainWindow;
+class WindowHost;
 
 // The deep check's report: a summary line and one line per problem, the
 // same lines the command line's check --deep prints.
@@ -24,6 +24,6 @@ class DeepCheckWindow : public QDialog {
 };
 
 // Checks the open game's files (reading only) and shows the report.
-void showDeepCheck(MainWindow& window);
+void showDeepCheck(WindowHost& window);
 
 } // namespace gvt

@@ -3,7 +3,7 @@
 #include "core/tools/toolhooks.h"
 #include "core/tools/updatefilecompiler.h"
 #include "gui/registerwindows.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/windowhost.h"
 #include "gui/tools/checkreferenceswindow.h"
 #include "gui/tools/deepcheckwindow.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using Tool = bool (*)(Game&, Prompter&, const ToolHooks&);
 
-ToolHooks hooksFor(MainWindow& window)
+ToolHooks hooksFor(WindowHost& window)
 {
     ToolHooks hooks;
     // A window that stays open keeps edits it could not save (it said why):
@@ -21,16 +21,16 @@ ToolHooks hooksFor(MainWindow& window)
     hooks.closeWindow = [&window](const std::string& form) {
         const QString name = QString::fromStdString(form);
         window.closeWindow(name);
-        return window.subWindow(name) == nullptr;
+        return window.window(name) == nullptr;
     };
     hooks.unloadAllExcept = [&window](const std::string& form) {
         return window.UnloadAllExcept(QString::fromStdString(form));
     };
-    hooks.enableMainWindow = [&window](bool enabled) { window.setEnabled(enabled); };
+    hooks.enableMainWindow = [&window](bool enabled) { window.enableWindows(enabled); };
     return hooks;
 }
 
-void addTool(MainWindow& window, const char* menuName, Tool tool)
+void addTool(WindowRegistry& window, const char* menuName, Tool tool)
 {
     window.registerCommand(QString::fromLatin1(menuName),
                            [&window, tool] { tool(window.game(), window.prompter(), hooksFor(window)); });
@@ -38,7 +38,7 @@ void addTool(MainWindow& window, const char* menuName, Tool tool)
 
 } // namespace
 
-void registerToolCommands(MainWindow& window)
+void registerToolCommands(WindowRegistry& window)
 {
     addTool(window, "mnuNoLimited", runNoLimitedItems);
     addTool(window, "mnuNoLevelRestrictions", runNoLevelRestrictions);

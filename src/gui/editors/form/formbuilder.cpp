@@ -157,10 +157,23 @@ QGroupBox* FormBuilder::frame(const QString& name) const
     return it == m_frames.end() ? nullptr : it->second;
 }
 
+const RecordLayout& FormBuilder::layout() const
+{
+    return m_bindings.layout();
+}
+
+QWidget* FormBuilder::control(const QString& name) const
+{
+    const auto it = m_controls.find(name);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
 QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
 {
     const RecordLayout& layout = m_bindings.layout();
     std::vector<std::pair<std::string, std::unique_ptr<ControlBinding>>> bound;
+    // Lines bound by the editor's own rule, made once every control is.
+    std::vector<std::pair<const FormField*, QWidget*>> ruled;
     auto bind = [&](const FormField& f, std::unique_ptr<ControlBinding> b) {
         if (!f.stored)
             b = std::make_unique<ShownOnly>(std::move(b));
@@ -276,8 +289,10 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         fr.column += f.span;
         fr.columns = std::max(fr.columns, fr.column);
         const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-        if (!f.caption.isEmpty() && f.control != FormField::Control::Check &&
-            f.control != FormField::Control::Label) {
+        const bool ownCaption =
+            f.control == FormField::Control::Check || f.control == FormField::Control::Label ||
+            f.control == FormField::Control::Button || f.control == FormField::Control::Heading;
+        if (!f.caption.isEmpty() && !ownCaption) {
             auto* caption = new QLabel(f.caption, &m_owner);
             if (f.bold) {
                 QFont font = caption->font();
@@ -296,6 +311,22 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
         case FormField::Control::Label:
             fr.grid->addWidget(new QLabel(f.caption, &m_owner), fr.row, labelColumn, 1, controlSpan + 1);
             break;
+        case FormField::Control::Heading:
+            for (const auto& [column, text] : f.headings)
+                fr.grid->addWidget(new QLabel(text, &m_owner), fr.row, column,
+                                   Qt::AlignLeft | Qt::AlignBottom);
+            break;
+        case FormField::Control::Button: {
+            auto* b = new QPushButton(f.caption, &m_owner);
+            b->setObjectName(f.name);
+            b->setAutoDefault(false);
+            b->setEnabled(f.enabled);
+            if (f.pressed)
+                QObject::connect(b, &QPushButton::clicked, &m_owner, [pressed = f.pressed] { pressed(); });
+            fr.grid->addWidget(b, fr.row, labelColumn, 1, controlSpan + 1, left);
+            m_controls.emplace(f.name, b);
+            break;
+        }
         case FormField::Control::Line: {
             QLineEdit* box = makeBox(m_owner, f.name, f.typingLimit, f.chars, f.stretch);
             box->setEnabled(f.enabled);
@@ -304,11 +335,18 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             if (f.stretch)
                 fr.stretchColumn = boxColumn + boxSpan - 1;
             edited(box, &QLineEdit::textEdited);
-            if (!f.field.empty()) {
-                markField(box, f.field);
-                m_boxes.emplace(f.field, box);
-                bind(f, std::make_unique<LineBinding>(box, layout.at(f.field), f.as));
+            if (!f.hint.isEmpty()) {
+                box->setPlaceholderText(f.hint);
+                box->setToolTip(f.hint);
             }
+            m_controls.emplace(f.name, box);
+            markField(box, f.field);
+            if (!f.field.empty())
+                m_boxes.emplace(f.field, box);
+            if (f.makeBinding)
+                ruled.emplace_back(&f, box);
+            else if (!f.field.empty())
+                bind(f, std::make_unique<LineBinding>(box, layout.at(f.field), f.as));
             break;
         }
         case FormField::Control::Choice: {
@@ -328,7 +366,10 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             fr.grid->addWidget(list, fr.row, controlColumn, 1, controlSpan, left);
             edited(list, &QComboBox::activated);
             markField(list, f.field);
-            if (!f.field.empty()) {
+            m_controls.emplace(f.name, list);
+            if (f.makeBinding) {
+                ruled.emplace_back(&f, list);
+            } else if (!f.field.empty()) {
                 auto binding = std::make_unique<ChoiceBinding>(list, layout.at(f.field), f.rewrite, f.merge);
                 if (f.entriesFollow && f.choices)
                     binding->follow(m_game, *f.entriesFollow, f.choices);
@@ -343,6 +384,7 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             fr.grid->addWidget(box, fr.row, labelColumn, 1, controlSpan + 1, left);
             edited(box, &QCheckBox::clicked);
             markField(box, f.field);
+            m_controls.emplace(f.name, box);
             if (!f.field.empty())
                 bind(f, std::make_unique<CheckBinding>(box, layout.at(f.field), f.rewrite));
             break;
@@ -370,6 +412,9 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
             edited(number, &QLineEdit::textEdited);
             markField(number, f.field);
             m_boxes.emplace(f.field, number);
+            m_controls.emplace(f.name, number);
+            if (name)
+                m_controls.emplace(f.nameBox, name);
             auto ref =
                 std::make_unique<RefBinding>(m_game, f, layout.at(f.field), number, name, jump, m_navigator);
             m_refs.push_back(ref.get());
@@ -434,6 +479,12 @@ QWidget* FormBuilder::build(const FormTable& table, const QString& tabsName)
     }
     for (auto& [field, b] : bound)
         m_bindings.add(std::move(b));
+    for (const auto& [f, control] : ruled) {
+        std::unique_ptr<ControlBinding> b = f->makeBinding(*control, *this);
+        if (!f->stored)
+            b = std::make_unique<ShownOnly>(std::move(b));
+        m_bindings.add(std::move(b));
+    }
     return tabbed ? static_cast<QWidget*>(tabs) : single;
 }
 

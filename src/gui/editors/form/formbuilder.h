@@ -18,6 +18,7 @@ namespace gvt {
 class AbilitySlot;
 class BindingTable;
 class Navigator;
+class RecordLayout;
 class RefBinding;
 
 // Makes an editor's controls from its form table, lays them out on their
@@ -47,6 +48,11 @@ class FormBuilder {
     // an editor adds what the table does not declare.
     QGroupBox* frame(const QString& name) const;
     const std::map<QString, QGroupBox*>& frames() const { return m_frames; }
+    // The control a line of the table made, by the line's name (a reference
+    // line: its number box), or null.
+    QWidget* control(const QString& name) const;
+    // The layout of the kind the form binds.
+    const RecordLayout& layout() const;
 
   private:
     Game& m_game;
@@ -59,6 +65,7 @@ class FormBuilder {
     std::vector<AbilitySlot*> m_slots;
     std::map<std::string, QLineEdit*> m_boxes;
     std::map<QString, QGroupBox*> m_frames;
+    std::map<QString, QWidget*> m_controls;
 };
 
 } // namespace gvt

@@ -2,34 +2,48 @@
 
 #include "core/game/datfile.h"
 #include "core/records/shownas.h"
+#include "gui/editors/form/controlbinding.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace gvt {
 
+class FormBuilder;
 class Game;
 
 // One line of an editor's form table: a control, the field it shows, how it
 // converts, and where it sits. The builder makes, lays out and binds it.
 struct FormField {
     enum class Control {
-        Line,   // a text box
-        Choice, // a drop-down list; stored values outside it are kept
-        Check,  // a check box; values other than 0 and 1 are kept
-        Ref,    // a number box, the looked-up name beside it and a jump button
-        Slot,   // an ability slot: number, coloured name, value
-        Label,  // a caption alone
+        Line,    // a text box
+        Choice,  // a drop-down list; stored values outside it are kept
+        Check,   // a check box; values other than 0 and 1 are kept
+        Ref,     // a number box, the looked-up name beside it and a jump button
+        Slot,    // an ability slot: number, coloured name, value
+        Label,   // a caption alone
+        Button,  // a push button; `pressed` runs when it is clicked
+        Heading, // captions over the columns of the frame's grid, on a row of their own
     };
     // The name a reference field shows for a number.
     using Lookup = std::function<std::string(Game&, std::int32_t)>;
     using Choices = std::function<QStringList(Game&)>;
+    // A text box or list bound by a rule of the editor's own rather than to
+    // one field: a value computed from several fields, or stored by rules of
+    // its kind. Called once every control of the table is made, so it may
+    // take other boxes from the builder.
+    using MakeBinding =
+        std::function<std::unique_ptr<ControlBinding>(QWidget& control, const FormBuilder& form)>;
 
     Control control = Control::Line;
     QString caption;   // the label before the control, or the check box's text
@@ -68,6 +82,16 @@ struct FormField {
     Rewrite rewrite;
     Merge merge;
     bool typable = false; // a choice whose text can be typed too
+    // Text boxes and lists: the binding made by the editor's rule (`field`,
+    // when named too, only marks what the control shows). Such bindings save
+    // after those the table makes itself, in table order.
+    MakeBinding makeBinding;
+    QString hint; // a text box's placeholder and tool tip
+    // Buttons: what a click does.
+    std::function<void()> pressed;
+    // Headings: each caption and the grid column it stands over (a line's
+    // label is column 0, its control 1, the next line beside it 2 and 3).
+    std::vector<std::pair<int, QString>> headings;
 
     // Where it sits: tab, frame in the tab (a group box; empty: none), row
     // and column pair in the frame's grid (label, control). A field starts a
@@ -193,6 +217,16 @@ struct FormField {
         typable = true;
         return *this;
     }
+    FormField& boundBy(MakeBinding make)
+    {
+        makeBinding = std::move(make);
+        return *this;
+    }
+    FormField& hinted(QString text)
+    {
+        hint = std::move(text);
+        return *this;
+    }
 };
 
 // The lines of a form table, read top to bottom as the window looks.
@@ -277,6 +311,24 @@ inline FormField label(QString caption)
     FormField f;
     f.control = FormField::Control::Label;
     f.caption = std::move(caption);
+    return f;
+}
+// A push button named `name` that runs `pressed` when clicked.
+inline FormField button(QString caption, QString name, std::function<void()> pressed)
+{
+    FormField f;
+    f.control = FormField::Control::Button;
+    f.caption = std::move(caption);
+    f.name = std::move(name);
+    f.pressed = std::move(pressed);
+    return f;
+}
+// Captions over the frame's columns: {column, caption} pairs.
+inline FormField heading(std::vector<std::pair<int, QString>> columns)
+{
+    FormField f;
+    f.control = FormField::Control::Heading;
+    f.headings = std::move(columns);
     return f;
 }
 

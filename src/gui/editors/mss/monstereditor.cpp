@@ -6,8 +6,6 @@
 #include "gui/editors/mss/numberbox.h"
 #include "gui/editors/mss/references.h"
 
-#include <QLineEdit>
-
 #include <string>
 
 namespace gvt {
@@ -72,8 +70,14 @@ FormTable monsterForm()
         line("Last Killed", "txtDateKilled", "Date Killed", ShownAs::PackedDate)
             .limit(10)
             .width(10)
+            .hinted(QStringLiteral("MM/DD/YYYY"))
             .in(general),
-        line("", "txtTimeKilled", "Time Killed", ShownAs::PackedTime).limit(8).width(8).next().in(general),
+        line("", "txtTimeKilled", "Time Killed", ShownAs::PackedTime)
+            .limit(8)
+            .width(8)
+            .hinted(QStringLiteral("HH:MM:SS"))
+            .next()
+            .in(general),
     };
     for (int i = 1; i <= 4; ++i)
         t.push_back(text("", QStringLiteral("txtDescLine%1").arg(i), at("Desc", i), 70)
@@ -212,14 +216,6 @@ MonsterEditor::MonsterEditor(Game& game, WindowHost& main, QWidget* parent)
     : ListEditor(game, main, listkind::Monsters, parent)
 {
     buildForm(monsterForm(), monsterStoreOrder());
-    if (auto* date = findChild<QLineEdit*>(QStringLiteral("txtDateKilled"))) {
-        date->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
-        date->setToolTip(QStringLiteral("MM/DD/YYYY"));
-    }
-    if (auto* time = findChild<QLineEdit*>(QStringLiteral("txtTimeKilled"))) {
-        time->setPlaceholderText(QStringLiteral("HH:MM:SS"));
-        time->setToolTip(QStringLiteral("HH:MM:SS"));
-    }
     load();
 }
 

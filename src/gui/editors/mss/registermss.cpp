@@ -3,7 +3,8 @@
 #include "gui/editors/mss/monstereditor.h"
 #include "gui/editors/mss/shopeditor.h"
 #include "gui/editors/mss/spelleditor.h"
-#include "gui/shell/mainwindow.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/windowhost.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,16 +38,16 @@ void showSpell(QWidget& editor, double number)
 } // namespace
 
 // The Monster, Spell and Shop editors.
-void registerMonsterSpellShopEditors(MainWindow& window)
+void registerMonsterSpellShopEditors(WindowRegistry& window)
 {
     window.registerWindow(QStringLiteral("frmMonster"),
-                          [](Game& game, MainWindow& main) { return new MonsterEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new MonsterEditor(game, main); });
     window.navigator().addTarget(FileId::Monster, QStringLiteral("frmMonster"), showNumber);
     window.registerWindow(QStringLiteral("frmSpell"),
-                          [](Game& game, MainWindow& main) { return new SpellEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new SpellEditor(game, main); });
     window.navigator().addTarget(FileId::Spell, QStringLiteral("frmSpell"), showSpell);
     window.registerWindow(QStringLiteral("frmShop"),
-                          [](Game& game, MainWindow& main) { return new ShopEditor(game, main); });
+                          [](Game& game, WindowHost& main) { return new ShopEditor(game, main); });
     window.navigator().addTarget(FileId::Shop, QStringLiteral("frmShop"), showNumber);
 }
 

@@ -5,16 +5,17 @@
 #include "core/records/spelllevels.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/choicelists.h"
+#include "gui/editors/form/storedtext.h"
 #include "gui/editors/form/typinglimit.h"
 #include "gui/editors/mss/frames.h"
 #include "gui/editors/mss/references.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace gvt {
 
@@ -41,6 +42,37 @@ struct Growth {
     const char* levels;
     const char* increase;
 };
+// A value at a level, computed from the shown record when it is shown (it
+// does not follow typing) and never stored.
+class GrowthAtLevel : public ControlBinding {
+  public:
+    GrowthAtLevel(QLineEdit* box, const Growth& growth, bool atCap)
+        : m_box(box), m_growth(growth), m_atCap(atCap)
+    {
+    }
+    void show(const WorkingRecord& record) override
+    {
+        const std::int32_t level = record.integer(m_atCap ? "Level Cap" : "Level");
+        const auto value = spellValueAt(record.integer(m_growth.field), record.integer(m_growth.levels),
+                                        record.integer(m_growth.increase), level);
+        setShownText(m_box, QString::fromStdString(shortestDecimal(value)));
+    }
+    bool changed() const override { return false; }
+    void storeShown(WorkingRecord&, Prompter&) override {}
+
+  private:
+    QLineEdit* m_box;
+    const Growth& m_growth;
+    bool m_atCap;
+};
+
+FormField::MakeBinding growthAt(const Growth& growth, bool atCap)
+{
+    return [&growth, atCap](QWidget& box, const FormBuilder&) {
+        return std::make_unique<GrowthAtLevel>(qobject_cast<QLineEdit*>(&box), growth, atCap);
+    };
+}
+
 constexpr Growth kGrowths[] = {
     {"Min", "txtMin", "txtMinMin", "txtMinMax", "Min", "LVLS Min Increase", "Min Increase"},
     {"Max", "txtMax", "txtMaxMin", "txtMaxMax", "Max", "LVLS Max Increase", "Max Increase"},
@@ -95,13 +127,14 @@ FormTable spellForm()
         number("unknowns", "txtUNDEFINED01", "UNDEFINED01").next().in({}, general),
         number("", "txtUNDEFINED02", "UNDEFINED02").next().in({}, general),
         number("LVL Increase Cap", "txtLevelCap", "Level Cap").in({}, general),
-        // The row the column captions go in.
-        label("").in({}, general),
+        // Captions over the base and computed boxes.
+        heading({{1, str("Base")}, {3, str("@ReqLVL")}, {5, str("@LVLCap")}}).in({}, general),
     };
     for (const Growth& g : kGrowths) {
         t.push_back(number(str(g.caption), str(g.base), g.field).in({}, general));
-        t.push_back(line({}, str(g.atLevel), {}).readOnly().next().in({}, general));
-        t.push_back(line({}, str(g.atCap), {}).readOnly().next().in({}, general));
+        t.push_back(
+            line({}, str(g.atLevel), {}).readOnly().boundBy(growthAt(g, false)).next().in({}, general));
+        t.push_back(line({}, str(g.atCap), {}).readOnly().boundBy(growthAt(g, true)).next().in({}, general));
     }
     t.push_back(number("LVLs for Min increase", "txtLVLSMinIncr", "LVLS Min Increase").in({}, general));
     t.push_back(number("How much Min increase", "txtMinIncrease", "Min Increase").next().in({}, general));
@@ -157,20 +190,6 @@ SpellEditor::SpellEditor(Game& game, WindowHost& main, QWidget* parent)
     m_general = frame(kGeneral);
     m_abilities = frame(kAbilities);
 
-    // Column captions over the base and computed boxes.
-    if (auto* grid = qobject_cast<QGridLayout*>(m_general->layout())) {
-        const Growth& first = kGrowths[0];
-        const std::pair<const char*, const char*> columns[] = {
-            {first.base, "Base"}, {first.atLevel, "@ReqLVL"}, {first.atCap, "@LVLCap"}};
-        for (const auto& [box, caption] : columns) {
-            int row = 0, column = 0, rows = 0, columns_ = 0;
-            grid->getItemPosition(grid->indexOf(findChild<QLineEdit*>(str(box))), &row, &column, &rows,
-                                  &columns_);
-            grid->addWidget(new QLabel(str(caption), m_general), row - 1, column,
-                            Qt::AlignLeft | Qt::AlignBottom);
-        }
-    }
-
     m_other = new QPushButton(QStringLiteral("&Abilities"), this);
     m_other->setObjectName(QStringLiteral("cmdOther"));
     m_other->setAutoDefault(false);
@@ -190,22 +209,6 @@ void SpellEditor::switchFrames()
     m_abilities->setVisible(toAbilities);
     m_general->setVisible(!toAbilities);
     m_other->setText(toAbilities ? QStringLiteral("&General") : QStringLiteral("&Abilities"));
-}
-
-void SpellEditor::showExtras(const WorkingRecord& record)
-{
-    // Filled when a record is shown; they do not follow typing.
-    const std::int32_t level = record.integer("Level");
-    const std::int32_t cap = record.integer("Level Cap");
-    for (const Growth& g : kGrowths) {
-        const std::int32_t base = record.integer(g.field);
-        const std::int32_t levels = record.integer(g.levels);
-        const std::int32_t increase = record.integer(g.increase);
-        setShownText(findChild<QLineEdit*>(str(g.atLevel)),
-                     QString::fromStdString(shortestDecimal(spellValueAt(base, levels, increase, level))));
-        setShownText(findChild<QLineEdit*>(str(g.atCap)),
-                     QString::fromStdString(shortestDecimal(spellValueAt(base, levels, increase, cap))));
-    }
 }
 
 } // namespace gvt

@@ -16,9 +16,6 @@ class SpellEditor : public ListEditor {
   public:
     SpellEditor(Game& game, WindowHost& main, QWidget* parent = nullptr);
 
-  protected:
-    void showExtras(const WorkingRecord& record) override;
-
   private:
     void switchFrames();
 
