@@ -1,0 +1,4 @@
+// Precompiled for the core and command line tests.
+#include "core.h"
+
+#include <gtest/gtest.h>
