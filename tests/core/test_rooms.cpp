@@ -3,6 +3,8 @@
 #include "core/rooms/massroomedit.h"
 #include "core/rooms/roomrecord.h"
 #include "core/rooms/roomsession.h"
+#include "core/base/runtimeerror.h"
+#include "core/game/writejournal.h"
 #include "core/storage/status.h"
 #include "rawfile.h"
 #include "toolfixture.h"
@@ -11,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -634,6 +638,43 @@ TEST_F(MassFixture, ARoomFileHeldByAnotherProgramIsLeftWhole)
         EXPECT_NE(log().find("Nothing written - Error: "), std::string::npos) << log();
         EXPECT_EQ(calls.back(), "on") << "the windows are enabled again";
     }
+}
+
+// A run-time error half way through the job (here from the status hook the
+// job calls while it lets events through) leaves every room as it was.
+TEST_F(MassFixture, ARunTimeErrorHalfWayChangesNoRoom)
+{
+    // Each write takes a while, so the job reaches its first event pause
+    // after a room or two has been written.
+    struct SlowJournal : WriteJournal {
+        void written(RowChange) override { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+        void beginRun() override {}
+        void endRun(bool) override {}
+        void clear() override {}
+    } slow;
+    game->writes().setJournal(&slow);
+    massHooks.status = [](int panel, const std::string& text) {
+        if (panel == 2 && text != "1")
+            throw RuntimeError(rterr::Overflow);
+    };
+    for (const bool edit : {true, false}) {
+        SCOPED_TRACE(edit ? "edit" : "delete");
+        const auto before = all();
+        prompter.clear();
+        prompter.answerYes();
+        calls.clear();
+        MassRoomValues v;
+        v.tick("Light");
+        v.values.setInteger("Light", -9);
+        const MassRoomResult r = edit ? runMassRoomEdit(*game, prompter, massHooks, logPath, {1, 1, 7}, v)
+                                      : runMassRoomDelete(*game, prompter, massHooks, logPath, {1, 1, 7});
+        EXPECT_EQ(all(), before);
+        EXPECT_TRUE(r.errors);
+        EXPECT_EQ(r.rooms, 0);
+        EXPECT_NE(log().find("Nothing written - Run-time error"), std::string::npos) << log();
+        EXPECT_EQ(calls.back(), "on") << "the windows are enabled again";
+    }
+    game->writes().setJournal(nullptr);
 }
 
 TEST_F(MassFixture, DeleteRangeLogsAFailedDeleteAndSaysSo)

@@ -51,33 +51,29 @@ std::string WriteTransaction::beginFailure() const
 int WriteTransaction::commit()
 {
     RecordManager& rm = m_writes.recordManager();
+    const std::vector<DatFile*> files = std::exchange(m_files, {});
+    if (files.empty())
+        return m_beginStatus;
     int worst = status::Ok;
-    std::vector<DatFile*> committed;
-    for (DatFile* file : m_files) {
-        if (worst != status::Ok) {
-            rm.rollbackBatch(file->pos);
-            continue;
-        }
-        if (const int st = rm.commitBatch(file->pos); st != status::Ok) {
-            worst = st; // the record manager dropped the file's writes
-        } else {
-            committed.push_back(file);
-        }
+    std::size_t kept = 0; // the files committed, from the front
+    for (DatFile* file : files) {
+        if (worst == status::Ok && (worst = rm.commitBatch(file->pos)) == status::Ok)
+            ++kept;
+        else
+            rm.rollbackBatch(file->pos); // nothing left to drop where the commit failed
     }
-    const bool nothingTaken = m_files.empty();
-    m_files.clear();
     endRun(worst == status::Ok);
     if (worst != status::Ok) {
         // The files committed before the failure did change: whoever shows
         // them reads them again.
-        for (const DatFile* file : committed) {
+        for (std::size_t i = 0; i < kept; ++i) {
             RecordChange many;
-            many.file = file->id();
+            many.file = files[i]->id();
             many.kind = ChangeKind::Many;
             m_writes.notifier().notify(many);
         }
     }
-    return nothingTaken && worst == status::Ok ? m_beginStatus : worst;
+    return worst;
 }
 
 void WriteTransaction::rollback()
