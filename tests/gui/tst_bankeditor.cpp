@@ -124,7 +124,7 @@ void TstBankEditor::showsTheFirstBankbook()
     Editor e;
     QCOMPARE(e.text("txtBBSName"), QStringLiteral("!first"));
     QCOMPARE(e.text("txtShopNumber"), QStringLiteral("1"));
-    QCOMPARE(e.text("txtShopName"), QString::fromStdString(bytesToUtf8(cutAtNul(GetShopName(e.game(), 1)))));
+    QCOMPARE(e.text("txtShopName"), QString::fromStdString(bytesToUtf8(cutAtNul(GetShopName(e.game(), 1).value))));
     QVERIFY(!e.text("txtShopName").isEmpty());
     QCOMPARE(e.text("txtAmount"), QStringLiteral("50"));
     QVERIFY(e.messages().empty());
