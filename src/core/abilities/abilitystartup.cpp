@@ -2,6 +2,7 @@
 
 #include "core/abilities/abilitydatabase.h"
 #include "core/game/game.h"
+#include "core/settings/settings.h"
 
 namespace gvt {
 

@@ -5,6 +5,7 @@
 #include "core/game/gamefilekeys.h"
 #include "core/game/legacyopen.h"
 #include "core/game/lookups.h"
+#include "core/settings/settings.h"
 #include "core/storage/status.h"
 
 #include <algorithm>

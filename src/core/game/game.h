@@ -3,7 +3,6 @@
 #include "core/game/datfile.h"
 #include "core/game/writepath.h"
 #include "core/records/workingrecord.h"
-#include "core/settings/settings.h"
 #include "core/storage/recordmanager.h"
 
 #include <array>
@@ -17,6 +16,7 @@ namespace gvt {
 
 class AbilityDatabase;
 class Prompter;
+class Settings;
 
 // One entry of the race or class name array.
 struct NameEntry {

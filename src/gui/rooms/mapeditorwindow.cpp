@@ -4,6 +4,7 @@
 #include "core/base/prompter.h"
 #include "core/game/game.h"
 #include "core/rooms/mapdirections.h"
+#include "core/settings/settings.h"
 #include "gui/editors/editorframe.h"
 #include "gui/shell/windowhost.h"
 

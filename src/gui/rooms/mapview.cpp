@@ -2,6 +2,7 @@
 
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/settings/settings.h"
 #include "gui/rooms/mapcanvas.h"
 #include "gui/rooms/roomwindows.h"
 #include "gui/shell/guiprompter.h"

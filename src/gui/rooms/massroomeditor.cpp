@@ -6,6 +6,7 @@
 #include "core/records/shownas.h"
 #include "core/rooms/massroomedit.h"
 #include "core/rooms/roomrecord.h"
+#include "core/settings/settings.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/bindingtable.h"
 #include "gui/editors/form/formbuilder.h"

@@ -2,6 +2,7 @@
 
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/settings/settings.h"
 #include "core/text/questfile.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/storedtext.h"

@@ -3,6 +3,7 @@
 #include "core/base/codecs.h"
 #include "core/base/prompter.h"
 #include "core/game/game.h"
+#include "core/settings/settings.h"
 #include "gui/editors/abilityeditor/limitedtextedit.h"
 #include "gui/editors/editorframe.h"
 #include "gui/editors/form/typinglimit.h"
