@@ -1,6 +1,7 @@
 #include "core/base/codecs.h"
+#include "core/base/outcome.h"
 #include "core/base/runtimeerror.h"
-#include "support/scriptedprompter.h"
+#include "support/outcometexts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace gvt;
+using gvt::test::texts;
 using namespace std::string_literals;
 
 namespace {
@@ -187,9 +189,9 @@ TEST(Unsigned32, ReadsAndStoresWithClamps)
         {4294967295.6, -1},
     };
     for (const auto& [value, stored] : stores) {
-        ScriptedPrompter p;
+        Outcome p;
         EXPECT_EQ(u32Store(value, &p), stored) << value;
-        EXPECT_TRUE(p.shown.empty()) << value;
+        EXPECT_TRUE(p.empty()) << value;
     }
     for (double v : {0.0, 1.0, 2147483647.0, 2147483648.0, 3000000000.0, 4294967295.0})
         EXPECT_EQ(u32Read(u32Store(v)), v);
@@ -197,9 +199,11 @@ TEST(Unsigned32, ReadsAndStoresWithClamps)
 
 TEST(Unsigned32, AConversionErrorIsReportedAndStoresZero)
 {
-    ScriptedPrompter p;
+    Outcome p;
     EXPECT_EQ(u32Store(std::nan(""), &p), 0);
-    EXPECT_EQ(p.messages(), std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
+    EXPECT_EQ(texts(p), std::vector<std::string>{"Error 6, Overflow -- One of your values is too large"});
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(p.status(), 6);
     EXPECT_EQ(u32Store(std::nan("")), 0);
 }
 
@@ -248,25 +252,28 @@ TEST(PackedDate, Stores)
         {"01/01/    ", -1, {kDateWarning, kTypeMismatch}},
     };
     for (const auto& c : cases) {
-        ScriptedPrompter p;
+        Outcome p;
         EXPECT_EQ(packedDateStore(c.text, &p), c.expected) << c.text;
-        EXPECT_EQ(p.messages(), c.messages) << c.text;
-        if (!p.shown.empty()) {
-            EXPECT_EQ(p.shown[0].icon, MessageIcon::Warning) << c.text;
+        EXPECT_EQ(texts(p), c.messages) << c.text;
+        // A refused text is a warning; one that is no number at all is also
+        // a type mismatch, which fails.
+        EXPECT_EQ(p.status(), c.messages.size() > 1 ? 13 : 0) << c.text;
+        if (!p.empty()) {
+            EXPECT_EQ(p.reports()[0].icon, MessageIcon::Warning) << c.text;
         }
     }
 }
 
 TEST(PackedDate, EverySixteenBitValueSurvivesReadAndStore)
 {
-    ScriptedPrompter p;
+    Outcome p;
     for (std::int32_t v = 0; v <= 65535; ++v) {
         const std::int16_t field = packed16(v);
         const std::string text = packedDateRead(field);
         ASSERT_EQ(packedDateRead(v), text);
         ASSERT_EQ(packed16(packedDateStore(text, &p)), field) << text;
     }
-    EXPECT_TRUE(p.shown.empty());
+    EXPECT_TRUE(p.empty());
 }
 
 TEST(PackedTime, Reads)
@@ -298,18 +305,18 @@ TEST(PackedTime, Stores)
         {"ab:cd:ef", 0, "00:00:00"},
     };
     for (const auto& c : cases) {
-        ScriptedPrompter p;
+        Outcome p;
         const std::int32_t stored = packedTimeStore(c.text, &p);
         EXPECT_EQ(stored, c.expected) << c.text;
         EXPECT_EQ(packedTimeRead(packed16(stored)), c.readBack) << c.text;
-        EXPECT_TRUE(p.shown.empty()) << c.text;
+        EXPECT_TRUE(p.empty()) << c.text;
     }
     for (const char* wrong : {"1:2:3", "", "12:30:245", "12:30"}) {
-        ScriptedPrompter p;
+        Outcome p;
         EXPECT_EQ(packedTimeStore(wrong, &p), -1) << wrong;
-        EXPECT_EQ(p.messages(), std::vector<std::string>{kTimeWarning}) << wrong;
-        ASSERT_EQ(p.shown.size(), 1u);
-        EXPECT_EQ(p.shown[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(texts(p), std::vector<std::string>{kTimeWarning}) << wrong;
+        ASSERT_EQ(p.reports().size(), 1u);
+        EXPECT_EQ(p.reports()[0].icon, MessageIcon::Warning);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/game/lookups.h"
 #include "core/settings/settings.h"
 #include "core/storage/status.h"
+#include "support/outcometexts.h"
 #include "support/scriptedprompter.h"
 #include "testsupport.h"
 #include "support/unannounced.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace gvt;
+using gvt::test::texts;
 
 namespace {
 
@@ -143,7 +145,7 @@ TEST_F(GameTest, NameArraysFollowTheNumbersAndResetWhenAFileFails)
             r.setInteger("Number", n);
             r.setText("Name", "Race" + std::to_string(n));
         });
-    LoadRaceArray(*game);
+    ASSERT_TRUE(LoadRaceArray(*game).empty());
     const auto& races = game->raceNames();
     ASSERT_EQ(races.entries.size(), 6u);
     EXPECT_EQ(races.count, 4);
@@ -184,41 +186,44 @@ TEST_F(GameTest, LookupsGiveNamesFixedTextsAndMessages)
         r.setText("Name", "Town Square");
     });
 
-    EXPECT_EQ(GetItemName(*game, 0), "none");
-    EXPECT_EQ(GetItemName(*game, 7), std::string("Rusty Sword") + std::string(18, '\0'));
-    EXPECT_EQ(GetItemName(*game, 8), "ITEM NOT IN DATABASE!");
-    EXPECT_EQ(GetSpellName(*game, 3).substr(0, 8), "Fireball");
-    EXPECT_EQ(GetShortSpellName(*game, 3), "fball");
-    EXPECT_EQ(GetSpellName(*game, 4), "SPELL NOT IN DATABASE!");
+    EXPECT_EQ(GetItemName(*game, 0).value, "none");
+    EXPECT_EQ(GetItemName(*game, 7).value, std::string("Rusty Sword") + std::string(18, '\0'));
+    EXPECT_EQ(GetItemName(*game, 8).value, "ITEM NOT IN DATABASE!");
+    EXPECT_EQ(GetSpellName(*game, 3).value.substr(0, 8), "Fireball");
+    EXPECT_EQ(GetShortSpellName(*game, 3).value, "fball");
+    EXPECT_EQ(GetSpellName(*game, 4).value, "SPELL NOT IN DATABASE!");
     // Both spell names from one read give what the two look-ups give.
     for (std::int16_t n : {std::int16_t{0}, std::int16_t{3}, std::int16_t{4}}) {
-        const SpellNames both = GetSpellNames(*game, n);
-        EXPECT_EQ(both.shortName, GetShortSpellName(*game, u16Read(n))) << n;
-        EXPECT_EQ(both.name, GetSpellName(*game, n)) << n;
+        const SpellNames both = GetSpellNames(*game, n).value;
+        EXPECT_EQ(both.shortName, GetShortSpellName(*game, u16Read(n)).value) << n;
+        EXPECT_EQ(both.name, GetSpellName(*game, n).value) << n;
     }
-    EXPECT_EQ(GetMonsterName(*game, 1), "Monster NOT IN DATABASE!");
-    EXPECT_EQ(GetShopName(*game, 1), "SHOP NOT IN DATABASE!");
-    EXPECT_EQ(GetMessageName(*game, 11, 2).substr(0, 11), "second line");
-    EXPECT_EQ(GetMessageName(*game, 11, 4), "");
-    EXPECT_EQ(GetMessageName(*game, 12, 1), "MSG NOT IN DATABASE!");
+    EXPECT_EQ(GetMonsterName(*game, 1).value, "Monster NOT IN DATABASE!");
+    EXPECT_EQ(GetShopName(*game, 1).value, "SHOP NOT IN DATABASE!");
+    EXPECT_EQ(GetMessageName(*game, 11, 2).value.substr(0, 11), "second line");
+    EXPECT_EQ(GetMessageName(*game, 11, 4).value, "");
+    EXPECT_EQ(GetMessageName(*game, 12, 1).value, "MSG NOT IN DATABASE!");
     EXPECT_EQ(GetRoomName(*game, 1, 256).substr(0, 11), "Town Square");
     EXPECT_EQ(GetRoomName(*game, 1, 2), "ROOM DOESN'T EXIST");
     EXPECT_TRUE(prompter.messages().empty());
 
-    // A closed file is reported once and gives empty text.
+    // A closed file gives empty text and a failure for the caller to show;
+    // the look-up itself tells nobody.
     game->file(FileId::Shop).call(game->recordManager(), op::Close);
-    EXPECT_EQ(GetShopName(*game, 5), "");
-    EXPECT_EQ(prompter.messages(),
+    const Result<std::string> shop = GetShopName(*game, 5);
+    EXPECT_EQ(shop.value, "");
+    EXPECT_EQ(shop.outcome.status(), status::FileNotOpen);
+    EXPECT_EQ(texts(shop.outcome),
               std::vector<std::string>{"Function GetShopName, BGETEQUAL, Error: File Not Open (3)"});
-    // A failed spell read is reported by each routine, as the two look-ups do.
+    // A failed spell read is told by each routine, as the two look-ups do.
     game->file(FileId::Spell).call(game->recordManager(), op::Close);
-    const SpellNames spell = GetSpellNames(*game, 3);
-    EXPECT_EQ(spell.shortName, "");
-    EXPECT_EQ(spell.name, "");
-    EXPECT_EQ(prompter.messages(),
-              (std::vector<std::string>{"Function GetShopName, BGETEQUAL, Error: File Not Open (3)",
-                                        "Function GetShortSpellName, BGETEQUAL, Error: File Not Open (3)",
+    const Result<SpellNames> spell = GetSpellNames(*game, 3);
+    EXPECT_EQ(spell.value.shortName, "");
+    EXPECT_EQ(spell.value.name, "");
+    EXPECT_EQ(texts(spell.outcome),
+              (std::vector<std::string>{"Function GetShortSpellName, BGETEQUAL, Error: File Not Open (3)",
                                         "Function GetSpellName, BGETEQUAL, Error: File Not Open (3)"}));
+    EXPECT_TRUE(prompter.messages().empty());
 }
 
 TEST_F(GameTest, TextblockLookupFollowsLinksAndStopsOnACycle)
@@ -243,11 +248,11 @@ TEST_F(GameTest, TextblockLookupFollowsLinksAndStopsOnACycle)
     block(3, 9, "dangling");
     block(4, 5, "a");
     block(5, 4, "b");
-    EXPECT_EQ(GetTextblock(*game, 0), "none");
-    EXPECT_EQ(GetTextblock(*game, 1), "Hello traveller, welcome");
-    EXPECT_EQ(GetTextblock(*game, 3), "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
-    EXPECT_EQ(GetTextblock(*game, 4), "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
-    EXPECT_THROW(GetTextblock(*game, 40000), RuntimeError);
+    EXPECT_EQ(GetTextblock(*game, 0).value, "none");
+    EXPECT_EQ(GetTextblock(*game, 1).value, "Hello traveller, welcome");
+    EXPECT_EQ(GetTextblock(*game, 3).value, "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
+    EXPECT_EQ(GetTextblock(*game, 4).value, "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
+    EXPECT_THROW(GetTextblock(*game, 40000).value, RuntimeError);
 }
 
 TEST_F(GameTest, ALookupLeavesTheEditorsPositionAndWorkingRecordAlone)
@@ -265,8 +270,8 @@ TEST_F(GameTest, ALookupLeavesTheEditorsPositionAndWorkingRecordAlone)
     game->rowToRecord(FileId::Item);
     const std::vector<std::uint8_t> buffer = items.buffer;
 
-    EXPECT_EQ(GetItemName(*game, 3).substr(0, 6), "Item 3");
-    EXPECT_EQ(GetItemName(*game, 9), "ITEM NOT IN DATABASE!");
+    EXPECT_EQ(GetItemName(*game, 3).value.substr(0, 6), "Item 3");
+    EXPECT_EQ(GetItemName(*game, 9).value, "ITEM NOT IN DATABASE!");
 
     EXPECT_EQ(game->record(RecordKind::Item).integer("Number"), 2);
     EXPECT_TRUE(items.buffer == buffer);
@@ -282,7 +287,7 @@ TEST_F(GameTest, ALookupLeavesTheEditorsPositionAndWorkingRecordAlone)
     game->record(RecordKind::Item).setText("Name", "Renamed");
     game->recordToRow(FileId::Item);
     ASSERT_EQ(gvt::test::writeUnannounced(game->recordManager(), items, op::Update), status::Ok);
-    EXPECT_EQ(GetItemName(*game, 1).substr(0, 7), "Renamed");
+    EXPECT_EQ(GetItemName(*game, 1).value.substr(0, 7), "Renamed");
 }
 
 TEST_F(GameTest, ALongGameFolderOpensAndAPathTheSystemCannotNameIsAnInvalidLocation)

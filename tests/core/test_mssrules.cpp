@@ -1,12 +1,12 @@
 #include "core/base/runtimeerror.h"
 #include "core/editing/newrecord.h"
 #include "core/records/monsterchoices.h"
+#include "core/base/outcome.h"
 #include "core/records/shownas.h"
 #include "core/records/shownrewrite.h"
 #include "core/records/spelllevels.h"
 #include "core/records/workingrecord.h"
 
-#include "support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 
@@ -169,16 +169,16 @@ namespace {
 
 TEST(TypedText, KeepsTypedTrailingSpacesBeforeTheNul)
 {
-    ScriptedPrompter prompter;
+    Outcome found;
     WorkingRecord shop(layoutOf(RecordKind::Shop));
     const int name = shop.layout().at("Name");
-    storeTyped(shop, name, ShownAs::TypedText, "Inn  ", prompter);
+    storeTyped(shop, name, ShownAs::TypedText, "Inn  ", found);
     EXPECT_EQ(shop.text(name), std::string("Inn  ") + '\0' + std::string(33, ' '));
     EXPECT_EQ(shownValue(shop, name, ShownAs::TypedText), "Inn  ");
     // A name that fills the field keeps no NUL.
-    storeTyped(shop, name, ShownAs::TypedText, std::string(39, 'z'), prompter);
+    storeTyped(shop, name, ShownAs::TypedText, std::string(39, 'z'), found);
     EXPECT_EQ(shop.text(name), std::string(39, 'z'));
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(found.empty());
 }
 
 } // namespace

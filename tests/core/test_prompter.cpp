@@ -1,3 +1,5 @@
+#include "core/base/outcome.h"
+#include "core/base/runtimeerror.h"
 #include "support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,32 @@ TEST(ScriptedPrompter, RecordsMessagesAndProgress)
     EXPECT_TRUE(p.shown.empty());
     EXPECT_EQ(p.progress.openCount, 0);
     EXPECT_EQ(p.pendingAnswers(), 1u);
+}
+
+TEST(Outcome, HoldsWhatWasFoundUntilTheEntryPointShowsItInOrder)
+{
+    Outcome first;
+    first.warn("Incorrect Date format!");
+    EXPECT_TRUE(first.ok());
+    EXPECT_EQ(first.status(), 0);
+
+    Outcome second;
+    second.fail(RuntimeError(rterr::TypeMismatch));
+    second.fail(3, "Function GetShopName, BGETEQUAL, Error: File Not Open (3)");
+    first.append(std::move(second));
+    EXPECT_TRUE(second.empty());
+    EXPECT_FALSE(first.ok());
+    // The first failure's status, not the last one's.
+    EXPECT_EQ(first.status(), rterr::TypeMismatch);
+
+    ScriptedPrompter p;
+    first.showTo(p);
+    ASSERT_EQ(p.shown.size(), 3u);
+    EXPECT_EQ(p.shown[0].text, "Incorrect Date format!");
+    EXPECT_EQ(p.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(p.shown[1].text, runtimeErrorText(rterr::TypeMismatch));
+    EXPECT_EQ(p.shown[1].icon, MessageIcon::None);
+    EXPECT_EQ(p.shown[2].text, "Function GetShopName, BGETEQUAL, Error: File Not Open (3)");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/base/codecs.h"
+#include "core/base/outcome.h"
 #include "core/records/shownas.h"
 #include "core/rooms/massroomedit.h"
 #include "core/rooms/roomrecord.h"
@@ -41,9 +42,11 @@ class FakeRoomView : public RoomView {
     }
     void copyToRecord(WorkingRecord& record) override
     {
+        Outcome found;
         for (const FieldDef& f : record.layout().fields())
             if (!f.name.empty() && f.name != "Map Number" && f.name != "Room Number")
-                storeTyped(record, record.layout().at(f.name), as(f), controls[f.name], *prompter);
+                storeTyped(record, record.layout().at(f.name), as(f), controls[f.name], found);
+        found.showTo(*prompter);
     }
     void copySavedFields(const WorkingRecord& from, WorkingRecord& to) const override
     {

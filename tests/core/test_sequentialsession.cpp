@@ -1,3 +1,4 @@
+#include "core/base/outcome.h"
 #include "core/base/runtimeerror.h"
 #include "core/demo/demoworld.h"
 #include "core/editing/actionrecord.h"
@@ -46,9 +47,11 @@ class FieldView : public SequentialView {
     }
     void copyToRecord(WorkingRecord& record) override
     {
+        Outcome found;
         for (const auto& [field, b] : m_bound)
             if (b.saved)
-                storeTyped(record, record.layout().at(field), b.as, controls[field], *prompter);
+                storeTyped(record, record.layout().at(field), b.as, controls[field], found);
+        found.showTo(*prompter);
     }
     std::string fieldText(std::string_view field) const override
     {

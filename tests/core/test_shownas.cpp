@@ -1,7 +1,7 @@
 #include "core/records/recordkinds.h"
+#include "core/base/outcome.h"
 #include "core/records/shownas.h"
 #include "core/records/workingrecord.h"
-#include "support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +29,11 @@ TEST_P(ShownAsTest, ShowsTheStoredValueAndStoresWhatItShows)
     rec.setInteger(field, c.stored);
     EXPECT_EQ(shownValue(rec, field, c.as), c.shown);
 
-    ScriptedPrompter prompter;
+    Outcome found;
     WorkingRecord back(layoutOf(RecordKind::Monster));
-    storeTyped(back, field, c.as, c.shown, prompter);
+    storeTyped(back, field, c.as, c.shown, found);
     EXPECT_EQ(back.integer(field), c.stored);
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(found.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShownAs, Unsigned16AboveTheRangeStoresItsClamp)
 {
-    ScriptedPrompter prompter;
+    Outcome found;
     WorkingRecord rec(layoutOf(RecordKind::Monster));
     const int field = rec.layout().at("Regen Time");
-    storeTyped(rec, field, ShownAs::Unsigned16, "70000", prompter);
+    storeTyped(rec, field, ShownAs::Unsigned16, "70000", found);
     EXPECT_EQ(rec.integer(field), -1);
 }
 
@@ -72,14 +72,14 @@ TEST(ShownAs, ADateOrTimeThatDoesNotParseKeepsTheStoredValue)
         {"Time Killed", ShownAs::PackedTime, "noon", "Incorrect time format!"},
     };
     for (const auto& c : cases) {
-        ScriptedPrompter prompter;
+        Outcome found;
         WorkingRecord rec(layoutOf(RecordKind::Monster));
         const int field = rec.layout().at(c.field);
         rec.setInteger(field, 4321);
-        storeTyped(rec, field, c.as, c.typed, prompter);
+        storeTyped(rec, field, c.as, c.typed, found);
         EXPECT_EQ(rec.integer(field), 4321) << c.typed;
-        ASSERT_FALSE(prompter.shown.empty()) << c.typed;
-        EXPECT_EQ(prompter.shown.front().text, c.warning);
+        ASSERT_FALSE(found.empty()) << c.typed;
+        EXPECT_EQ(found.reports().front().text, c.warning);
     }
 }
 

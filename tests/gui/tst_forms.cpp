@@ -46,7 +46,7 @@ class LoggedBinding : public ControlBinding {
     }
     void show(const WorkingRecord&) override { m_box->setText(m_name); }
     bool changed() const override { return m_box->text() != m_name; }
-    void storeShown(WorkingRecord& record, Prompter&) override
+    void storeShown(WorkingRecord& record, Outcome&) override
     {
         m_log << QStringLiteral("%1 saved over weight %2").arg(m_name).arg(record.integer("Weight"));
     }

@@ -132,10 +132,10 @@ void TstMessageEditor::movesFromShownRecordAfterLookups()
     Editor e;
     e.go(10);
     // Lookups and other windows move the shared file position.
-    QVERIFY(!GetMessageName(e.game(), 60, 1).empty());
+    QVERIFY(!GetMessageName(e.game(), 60, 1).value.empty());
     e.click("cmdNext");
     QCOMPARE(e.text("txtNumber"), QStringLiteral("11"));
-    QVERIFY(!GetMessageName(e.game(), 80, 2).empty());
+    QVERIFY(!GetMessageName(e.game(), 80, 2).value.empty());
     e.click("cmdPrevious");
     QCOMPARE(e.text("txtNumber"), QStringLiteral("10"));
     QVERIFY(e.messages().empty());

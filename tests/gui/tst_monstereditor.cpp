@@ -373,32 +373,32 @@ void TstMonsterEditor::namesBesideNumbers()
         const Row row = monster(e.game(), number);
         auto name = [](const std::string& looked) { return trimmedName(looked); };
         Game& g = e.game();
-        QCOMPARE(e.shown(QStringLiteral("txtWeaponName")), name(GetItemName(g, field(row, "Weapon Number"))));
+        QCOMPARE(e.shown(QStringLiteral("txtWeaponName")), name(GetItemName(g, field(row, "Weapon Number")).value));
         QCOMPARE(e.shown(QStringLiteral("txtMoveMsgDisplay")),
-                 name(GetMessageName(g, field(row, "Move Msg"), 1)));
+                 name(GetMessageName(g, field(row, "Move Msg"), 1).value));
         QCOMPARE(e.shown(QStringLiteral("txtDeathMsgDisplay")),
-                 name(GetMessageName(g, field(row, "Death Msg"), 3)));
+                 name(GetMessageName(g, field(row, "Death Msg"), 3).value));
         QCOMPARE(e.shown(QStringLiteral("txtGreetTxtDisplay")),
-                 name(GetTextblock(g, field(row, "Greet Txt"))));
-        QCOMPARE(e.shown(QStringLiteral("txtDescTxtDisplay")), name(GetTextblock(g, field(row, "Desc Txt"))));
-        QCOMPARE(e.shown(QStringLiteral("txtTalkTxtDisplay")), name(GetTextblock(g, field(row, "Talk Txt"))));
+                 name(GetTextblock(g, field(row, "Greet Txt")).value));
+        QCOMPARE(e.shown(QStringLiteral("txtDescTxtDisplay")), name(GetTextblock(g, field(row, "Desc Txt")).value));
+        QCOMPARE(e.shown(QStringLiteral("txtTalkTxtDisplay")), name(GetTextblock(g, field(row, "Talk Txt")).value));
         QCOMPARE(e.shown(QStringLiteral("txtDeathSpellName")),
-                 name(GetSpellName(g, static_cast<std::int16_t>(field(row, "Death Spell")))));
+                 name(GetSpellName(g, static_cast<std::int16_t>(field(row, "Death Spell"))).value));
         for (int k = 0; k < 10; ++k)
             QCOMPARE(e.shown(QStringLiteral("txtItemName(%1)").arg(k)),
-                     name(GetItemName(g, field(row, "Item Number " + std::to_string(k)))));
+                     name(GetItemName(g, field(row, "Item Number " + std::to_string(k))).value));
         for (int n = 0; n < 5; ++n) {
             const std::string s = std::to_string(n);
             QCOMPARE(e.shown(QStringLiteral("txtSpellName(%1)").arg(n)),
-                     name(GetSpellName(g, static_cast<std::int16_t>(field(row, "Spell Number " + s)))));
+                     name(GetSpellName(g, static_cast<std::int16_t>(field(row, "Spell Number " + s))).value));
             QCOMPARE(e.shown(QStringLiteral("txtAttackHitMsgDisplay(%1)").arg(n)),
-                     name(GetMessageName(g, field(row, "Attack Hit Msg " + s), 1)));
+                     name(GetMessageName(g, field(row, "Attack Hit Msg " + s), 1).value));
             QCOMPARE(e.shown(QStringLiteral("txtAttackMissMsgDisplay(%1)").arg(n)),
-                     name(GetMessageName(g, field(row, "Attack Miss Msg " + s), 2)));
+                     name(GetMessageName(g, field(row, "Attack Miss Msg " + s), 2).value));
             QCOMPARE(e.shown(QStringLiteral("txtAttackDodgeMsgDisplay(%1)").arg(n)),
-                     name(GetMessageName(g, field(row, "Attack Dodge Msg " + s), 3)));
+                     name(GetMessageName(g, field(row, "Attack Dodge Msg " + s), 3).value));
             QCOMPARE(e.shown(QStringLiteral("txtAttackHitSpellName(%1)").arg(n)),
-                     name(GetSpellName(g, static_cast<std::int16_t>(field(row, "Attack Hit Spell " + s)))));
+                     name(GetSpellName(g, static_cast<std::int16_t>(field(row, "Attack Hit Spell " + s))).value));
         }
     }
     // The demo's monster 2 drops an item that does not exist.

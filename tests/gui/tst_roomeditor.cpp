@@ -427,7 +427,7 @@ void TstRoomEditor::jumps()
     // Names beside the numbers follow the typed number only once shown.
     e.click("cmdSave");
     QCOMPARE(e.text("txtPlacedItemsName(3)"),
-             QString::fromStdString(cutAtNul(GetItemName(e.game(), 7))).trimmed());
+             QString::fromStdString(cutAtNul(GetItemName(e.game(), 7).value)).trimmed());
     QVERIFY(e.messages().empty());
 }
 

@@ -122,7 +122,7 @@ void TstShopEditor::everyFieldRoundTrips()
         for (int k = 0; k < 20; ++k)
             QCOMPARE(e.shown(QStringLiteral("txtShopItemName(%1)").arg(k)),
                      QString::fromStdString(
-                         cutAtNul(GetItemName(e.game(), field(row, "Item " + std::to_string(k)))))
+                         cutAtNul(GetItemName(e.game(), field(row, "Item " + std::to_string(k))).value))
                          .trimmed());
     }
 }

@@ -1,6 +1,6 @@
 #include "core/base/codecs.h"
 
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/base/runtimeerror.h"
 
 #include <algorithm>
@@ -165,10 +165,10 @@ std::string twoDigits(int v)
     return s;
 }
 
-void warn(Prompter* prompter, const char* text)
+void warn(Outcome* outcome, const char* text)
 {
-    if (prompter)
-        prompter->message(text, MessageIcon::Warning);
+    if (outcome)
+        outcome->warn(text);
 }
 
 } // namespace
@@ -304,7 +304,7 @@ double u32Read(std::int32_t stored)
     return stored < 0 ? static_cast<double>(stored) + 4294967296.0 : static_cast<double>(stored);
 }
 
-std::int32_t u32Store(double value, Prompter* prompter)
+std::int32_t u32Store(double value, Outcome* outcome)
 {
     // Rounded before the range decides, so a fraction just below a bound
     // (2147483647.3, 4294967295.6) cannot fall outside the 32 bits.
@@ -316,8 +316,8 @@ std::int32_t u32Store(double value, Prompter* prompter)
     const double rounded = x <= 2147483647.0 ? x : x - 4294967296.0;
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
         // Also NaN. The stored value becomes 0.
-        if (prompter)
-            reportRuntimeError(*prompter, rterr::Overflow);
+        if (outcome)
+            outcome->fail(RuntimeError(rterr::Overflow));
         return 0;
     }
     return static_cast<std::int32_t>(rounded);
@@ -334,13 +334,13 @@ std::string packedDateRead(std::int32_t value)
     return twoDigits(month) + "/" + twoDigits(day) + "/" + (year == 1980 ? "0000" : std::to_string(year));
 }
 
-std::int32_t packedDateStore(std::string_view text, Prompter* prompter)
+std::int32_t packedDateStore(std::string_view text, Outcome* outcome)
 {
     static constexpr const char* kWarning = "Incorrect Date format!";
     if (text == "00/00/0000")
         return 0;
     if (text.size() != 10) {
-        warn(prompter, kWarning);
+        warn(outcome, kWarning);
         return -1;
     }
     const double month = leadingValue(text.substr(0, 2));
@@ -349,15 +349,15 @@ std::int32_t packedDateStore(std::string_view text, Prompter* prompter)
     try {
         year = roundHalfEven(strictValue(text.substr(6, 4)));
     } catch (const RuntimeError& e) {
-        warn(prompter, kWarning);
-        if (prompter)
-            reportRuntimeError(*prompter, e);
+        warn(outcome, kWarning);
+        if (outcome)
+            outcome->fail(e);
         return -1;
     }
     // Year 0 is how a date of the first packed year is written; any other
     // year before it cannot be packed.
     if (year != 0.0 && year < 1980.0) {
-        warn(prompter, kWarning);
+        warn(outcome, kWarning);
         return -1;
     }
     const std::int32_t y = year == 0.0 ? 0 : fitBits(year - 1980.0, 7);
@@ -375,13 +375,13 @@ std::string packedTimeRead(std::int32_t value)
     return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
-std::int32_t packedTimeStore(std::string_view text, Prompter* prompter)
+std::int32_t packedTimeStore(std::string_view text, Outcome* outcome)
 {
     static constexpr const char* kWarning = "Incorrect time format!";
     if (text == "00:00:00")
         return 0;
     if (text.size() != 8) {
-        warn(prompter, kWarning);
+        warn(outcome, kWarning);
         return -1;
     }
     try {
@@ -391,9 +391,9 @@ std::int32_t packedTimeStore(std::string_view text, Prompter* prompter)
         const std::int32_t halves = std::min(fitBits(leadingValue(text.substr(6, 2)) / 2.0, 5), 29);
         return fitBits(hours, 5) * 2048 + fitBits(minutes, 6) * 32 + halves;
     } catch (const RuntimeError& e) {
-        warn(prompter, kWarning);
-        if (prompter)
-            reportRuntimeError(*prompter, e);
+        warn(outcome, kWarning);
+        if (outcome)
+            outcome->fail(e);
         return -1;
     }
 }

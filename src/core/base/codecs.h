@@ -6,7 +6,7 @@
 
 namespace gvt {
 
-class Prompter;
+class Outcome;
 
 // Small conversions between stored values and what windows and exchange
 // files show. Texts are stored bytes (8-bit), not UTF-8.
@@ -34,18 +34,18 @@ std::int32_t leadingInt32(std::string_view text);
 std::int32_t u16Read(std::int16_t stored);
 std::int16_t u16Store(std::int32_t value);
 double u32Read(std::int32_t stored);
-// A run-time error is reported through the prompter and 0 stored.
-std::int32_t u32Store(double value, Prompter* prompter = nullptr);
+// A value outside 32 bits stores 0, with run-time error 6 in the outcome.
+std::int32_t u32Store(double value, Outcome* outcome = nullptr);
 
 std::string packedDateRead(std::int32_t value);
-// -1 for text it refuses, after showing its warning through the prompter.
+// -1 for text it refuses, with its warning in the outcome.
 // Years 1 to 1979 (and negative ones) cannot be packed and are refused; a
 // year 0000 is the first packed year, 1980.
-std::int32_t packedDateStore(std::string_view text, Prompter* prompter);
+std::int32_t packedDateStore(std::string_view text, Outcome* outcome);
 std::string packedTimeRead(std::int32_t value);
 // Seconds are stored halved (a half to the even neighbour) and held to 29,
 // so 59 seconds come back as 58.
-std::int32_t packedTimeStore(std::string_view text, Prompter* prompter);
+std::int32_t packedTimeStore(std::string_view text, Outcome* outcome);
 // The 16-bit field value of a packed date or time: 32768 and above go in as
 // their bit pattern.
 std::int16_t packed16(std::int32_t packed);

@@ -2,7 +2,7 @@
 
 #include "core/base/charset.h"
 #include "core/base/codecs.h"
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/base/runtimeerror.h"
 #include "core/game/game.h"
 
@@ -32,9 +32,9 @@ KeyBuffer bankbookKey(const WorkingRecord& bankbook)
 }
 
 void makeNewBankbook(WorkingRecord& out, std::string_view name, std::string_view shopAnswer,
-                     std::int32_t unnamed, Prompter* prompter)
+                     std::int32_t unnamed, Outcome* outcome)
 {
-    const std::int32_t shop = u32Store(leadingValue(shopAnswer), prompter);
+    const std::int32_t shop = u32Store(leadingValue(shopAnswer), outcome);
     if (shop < -32768 || shop > 32767)
         throw RuntimeError(rterr::Overflow);
     std::fill(out.bytes().begin(), out.bytes().end(), 0);
@@ -63,7 +63,9 @@ SequentialKind bankbookEditorKind()
             return InsertPlan{};
         WorkingRecord fresh(layoutOf(RecordKind::Bankbook));
         const WorkingRecord& shown = game.record(RecordKind::Bankbook);
-        makeNewBankbook(fresh, utf8ToBytes(name), shop, shown.integer(unnamedField(shown)), &p);
+        Outcome stored;
+        makeNewBankbook(fresh, utf8ToBytes(name), shop, shown.integer(unnamedField(shown)), &stored);
+        stored.showTo(p);
         fresh.toRow(game.file(FileId::Bank).buffer.data());
         return InsertPlan{true, std::nullopt};
     };

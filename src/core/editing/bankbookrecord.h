@@ -7,7 +7,7 @@
 
 namespace gvt {
 
-class Prompter;
+class Outcome;
 
 // The key of a bankbook: the leading 36 bytes of its row (BBS name, the
 // unnamed field, shop number).
@@ -18,7 +18,7 @@ KeyBuffer bankbookKey(const WorkingRecord& bankbook);
 // unsigned-32 store, amount 1 and the unnamed field given. A shop number
 // outside -32768 to 32767 throws RuntimeError 6 and leaves `out` as it was.
 void makeNewBankbook(WorkingRecord& out, std::string_view name, std::string_view shopAnswer,
-                     std::int32_t unnamed, Prompter* prompter);
+                     std::int32_t unnamed, Outcome* outcome);
 
 // The Bankbook editor: name and shop shown, Amount edited; no Goto or
 // Discard. The new bankbook of an insert is built apart from the working

@@ -1,7 +1,7 @@
 #include "core/editing/userinventory.h"
 
 #include "core/base/codecs.h"
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/base/runtimeerror.h"
 #include "core/records/workingrecord.h"
 
@@ -44,7 +44,9 @@ bool editSlot(std::int32_t& number, std::int16_t& uses, Prompter& prompter, cons
     const std::string second = prompter.input(usesPrompt, title, std::to_string(uses));
     if (second.empty())
         return false;
-    const std::int32_t newNumber = u32Store(leadingValue(first), &prompter);
+    Outcome stored;
+    const std::int32_t newNumber = u32Store(leadingValue(first), &stored);
+    stored.showTo(prompter);
     const std::int16_t newUses = signed16(second);
     number = newNumber;
     uses = newUses;

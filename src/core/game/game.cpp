@@ -75,14 +75,14 @@ Game::Game(Settings& settings, Prompter& prompter) : m_settings(settings), m_pro
 NameArray& Game::raceNames()
 {
     if (std::exchange(m_raceNamesStale, false) && m_open[static_cast<std::size_t>(FileId::Race)])
-        guarded(m_prompter, [&] { LoadRaceArray(*this); });
+        guarded(m_prompter, [&] { LoadRaceArray(*this).showTo(m_prompter); });
     return m_raceNames;
 }
 
 NameArray& Game::classNames()
 {
     if (std::exchange(m_classNamesStale, false) && m_open[static_cast<std::size_t>(FileId::Class)])
-        guarded(m_prompter, [&] { LoadClassArray(*this); });
+        guarded(m_prompter, [&] { LoadClassArray(*this).showTo(m_prompter); });
     return m_classNames;
 }
 
@@ -190,7 +190,9 @@ bool Game::openFiles()
             std::memcpy(f.keyArea.data(), f.path.data(), std::min(f.path.size(), f.keyArea.size() - 1));
             std::vector<std::uint8_t> key(f.path.begin(), f.path.end());
             key.resize(std::max(key.size() + 1, f.keyArea.size()), 0);
-            const std::string converted = prepareLegacyGameFile(f.path, f.id(), m_prompter);
+            Result<std::string> prepared = prepareLegacyGameFile(f.path, f.id(), m_prompter);
+            prepared.outcome.showTo(m_prompter);
+            const std::string converted = std::move(prepared.value);
             st = f.call(m_rm, op::Open, static_cast<void*>(key.data()), static_cast<int>(key.size()));
             if (st == status::Ok && fileLayoutRefused(f, m_rm, m_openProblem[static_cast<std::size_t>(i)]))
                 st = status::NotAGameFile;
@@ -203,9 +205,9 @@ bool Game::openFiles()
         m_open[static_cast<std::size_t>(i)] = st == status::Ok;
         if (st == status::Ok) {
             if (f.id() == FileId::Race)
-                guarded(m_prompter, [&] { LoadRaceArray(*this); });
+                guarded(m_prompter, [&] { LoadRaceArray(*this).showTo(m_prompter); });
             else if (f.id() == FileId::Class)
-                guarded(m_prompter, [&] { LoadClassArray(*this); });
+                guarded(m_prompter, [&] { LoadClassArray(*this).showTo(m_prompter); });
             continue;
         }
         std::string shown = trimRight(removeChar(f.path, std::string(1, '\0')));

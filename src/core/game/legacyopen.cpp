@@ -1,9 +1,10 @@
 #include "core/game/legacyopen.h"
 
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/game/gamefilekeys.h"
 #include "core/legacy/legacyconvert.h"
 #include "core/storage/recordmanager.h"
+#include "core/storage/status.h"
 
 #include <chrono>
 #include <filesystem>
@@ -22,19 +23,20 @@ constexpr std::size_t SkippedShown = 20;
 
 } // namespace
 
-std::string prepareLegacyGameFile(const std::string& path, FileId file, Prompter& prompter)
+Result<std::string> prepareLegacyGameFile(const std::string& path, FileId file, Prompter& progressTo)
 {
+    Result<std::string> r;
     bool exists = false;
     const std::string db = RecordManager::storagePath(path, &exists);
     if (exists) {
         const std::string warning = newerLegacyWarning(path);
         if (!warning.empty())
-            prompter.message(warning, MessageIcon::Warning);
-        return {};
+            r.outcome.warn(warning);
+        return r;
     }
     const fs::path dat = legacyDatFor(path);
     if (dat.empty())
-        return {};
+        return r;
     std::error_code ec;
     const bool large = fs::file_size(dat, ec) > LargeFile && !ec;
     const std::string datName = dat.filename().string();
@@ -42,35 +44,35 @@ std::string prepareLegacyGameFile(const std::string& path, FileId file, Prompter
     auto last = std::chrono::steady_clock::now();
     std::function<void(double)> progress;
     if (large) {
-        prompter.progressOpen("Converting " + datName, "Converting " + datName + " into " + dbName + " ...");
+        progressTo.progressOpen("Converting " + datName, "Converting " + datName + " into " + dbName + " ...");
         progress = [&](double fraction) {
             const auto now = std::chrono::steady_clock::now();
             if (now - last < std::chrono::milliseconds(40))
                 return;
             last = now;
-            prompter.progressValue(static_cast<int>(fraction * 100));
-            prompter.processEvents();
+            progressTo.progressValue(static_cast<int>(fraction * 100));
+            progressTo.processEvents();
         };
     }
     const ConvertReport report = convertLegacyDat(dat, db, progress, [file](const LegacyDatHeader& h) {
         return gameFileLayoutProblem(file, h.recordLength, h.variableLength, h.segments);
     });
     if (large) {
-        prompter.progressValue(100);
-        prompter.progressClose();
+        progressTo.progressValue(100);
+        progressTo.progressClose();
     }
     // Another run (a second editor, or the command line) converted the same
     // file meanwhile: the game file it put in place is the one to open.
     if (!report.ok && report.appeared)
-        return {};
+        return r;
     if (!report.ok) {
-        prompter.message("Could not convert " + dat.string() + " into " + dbName + ":\r\n\r\n" +
-                             report.reason,
-                         MessageIcon::Critical);
-        return {};
+        r.outcome.fail(status::IoError,
+                       "Could not convert " + dat.string() + " into " + dbName + ":\r\n\r\n" + report.reason,
+                       MessageIcon::Critical);
+        return r;
     }
     if (report.skipped.empty() && report.countProblem.empty())
-        return {};
+        return r;
     std::string text = "Converted " + dat.string() + " into " + dbName + ": " +
                        std::to_string(report.converted) + " records";
     if (!report.countProblem.empty())
@@ -84,10 +86,10 @@ std::string prepareLegacyGameFile(const std::string& path, FileId file, Prompter
         if (report.skipped.size() > SkippedShown)
             text += "\r\n... and " + std::to_string(report.skipped.size() - SkippedShown) + " more";
     }
-    prompter.message(text, report.countProblem.empty() ? MessageIcon::Warning : MessageIcon::Critical);
-    if (report.countProblem.empty())
-        return {};
-    return "converted from " + datName + ", but " + report.countProblem;
+    r.outcome.warn(text, report.countProblem.empty() ? MessageIcon::Warning : MessageIcon::Critical);
+    if (!report.countProblem.empty())
+        r.value = "converted from " + datName + ", but " + report.countProblem;
+    return r;
 }
 
 } // namespace gvt

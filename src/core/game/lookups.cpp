@@ -1,7 +1,7 @@
 #include "core/game/lookups.h"
 
 #include "core/base/codecs.h"
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/game/game.h"
 #include "core/storage/status.h"
 
@@ -24,35 +24,37 @@ int fetchForLookup(Game& game, FileId id, void* key, int keyLength)
 
 // Fetches by a bare number (its low `keyLength` bytes, 4 or 2) and returns
 // the named field of the found record.
-std::string lookup(Game& game, FileId id, std::int32_t number, int keyLength, const char* field,
-                   const char* notFound, const char* routine)
+Result<std::string> lookup(Game& game, FileId id, std::int32_t number, int keyLength, const char* field,
+                           const char* notFound, const char* routine)
 {
     if (number == 0)
-        return "none";
+        return {"none"};
     std::uint8_t key[4];
     std::memcpy(key, &number, 4);
     int st = fetchForLookup(game, id, key, keyLength);
     if (st == status::KeyNotFound)
-        return notFound;
-    if (st != status::Ok) {
-        game.prompter().message(std::string("Function ") + routine + ", BGETEQUAL, Error: " + statusText(st));
-        return {};
-    }
-    return game.lookupRecord(id).text(field);
+        return {notFound};
+    Result<std::string> r;
+    if (st != status::Ok)
+        r.outcome.fail(st, std::string("Function ") + routine + ", BGETEQUAL, Error: " + statusText(st));
+    else
+        r.value = game.lookupRecord(id).text(field);
+    return r;
 }
 
 // Read through the file's look-up position: an editor's position in the
 // file and its working record stay as they were.
-void loadNames(Game& game, FileId id, NameArray& names, const char* loader, const char* kind)
+Outcome loadNames(Game& game, FileId id, NameArray& names, const char* loader, const char* kind)
 {
+    Outcome found;
     names.reset();
     int st = status::Ok;
     DatFile& f = game.lookupFile(id, &st);
     if (st == status::Ok)
         st = f.call(game.recordManager(), op::GetFirst);
     if (st != status::Ok) {
-        game.prompter().message(std::string(loader) + ", BGETFIRST, " + kind + ", Error: " + statusText(st));
-        return;
+        found.fail(st, std::string(loader) + ", BGETFIRST, " + kind + ", Error: " + statusText(st));
+        return found;
     }
     while (st == status::Ok) {
         const WorkingRecord& rec = game.lookupRecord(id);
@@ -67,81 +69,87 @@ void loadNames(Game& game, FileId id, NameArray& names, const char* loader, cons
         }
         st = f.call(game.recordManager(), op::GetNext);
         if (st != status::Ok && st != status::EndOfFile) {
-            game.prompter().message(std::string(loader) + ", BGETNEXT, " + kind +
-                                    ", Error: " + statusText(st));
+            found.fail(st, std::string(loader) + ", BGETNEXT, " + kind + ", Error: " + statusText(st));
             break;
         }
         ++names.count;
     }
+    return found;
 }
 
 } // namespace
 
-std::string GetMonsterName(Game& game, std::int32_t number)
+Result<std::string> GetMonsterName(Game& game, std::int32_t number)
 {
     return lookup(game, FileId::Monster, number, 4, "Name", "Monster NOT IN DATABASE!", "GetMonsterName");
 }
 
-std::string GetItemName(Game& game, std::int32_t number)
+Result<std::string> GetItemName(Game& game, std::int32_t number)
 {
     return lookup(game, FileId::Item, number, 4, "Name", "ITEM NOT IN DATABASE!", "GetItemName");
 }
 
-std::string GetShopName(Game& game, std::int32_t number)
+Result<std::string> GetShopName(Game& game, std::int32_t number)
 {
     return lookup(game, FileId::Shop, number, 4, "Name", "SHOP NOT IN DATABASE!", "GetShopName");
 }
 
-std::string GetSpellName(Game& game, std::int16_t number)
+Result<std::string> GetSpellName(Game& game, std::int16_t number)
 {
     return lookup(game, FileId::Spell, number, 2, "Name", "SPELL NOT IN DATABASE!", "GetSpellName");
 }
 
-std::string GetShortSpellName(Game& game, std::int32_t number)
+Result<std::string> GetShortSpellName(Game& game, std::int32_t number)
 {
     return lookup(game, FileId::Spell, number, 4, "Short Name", "SPELL NOT IN DATABASE!",
                   "GetShortSpellName");
 }
 
-SpellNames GetSpellNames(Game& game, std::int16_t number)
+Result<SpellNames> GetSpellNames(Game& game, std::int16_t number)
 {
     if (number == 0)
-        return {"none", "none"};
+        return {{"none", "none"}};
     std::uint8_t key[2];
     std::memcpy(key, &number, 2);
     const int st = fetchForLookup(game, FileId::Spell, key, sizeof key);
     if (st == status::KeyNotFound)
-        return {"SPELL NOT IN DATABASE!", "SPELL NOT IN DATABASE!"};
-    // A failed read is left to the two look-ups, each reporting it as its own.
-    if (st != status::Ok)
-        return {GetShortSpellName(game, u16Read(number)), GetSpellName(game, number)};
+        return {{"SPELL NOT IN DATABASE!", "SPELL NOT IN DATABASE!"}};
+    // A failed read is left to the two look-ups, each telling it as its own.
+    Result<SpellNames> r;
+    if (st != status::Ok) {
+        r.value.shortName = GetShortSpellName(game, u16Read(number)).take(r.outcome);
+        r.value.name = GetSpellName(game, number).take(r.outcome);
+        return r;
+    }
     const WorkingRecord& rec = game.lookupRecord(FileId::Spell);
-    return {rec.text("Short Name"), rec.text("Name")};
+    r.value = {rec.text("Short Name"), rec.text("Name")};
+    return r;
 }
 
-std::string GetMessageName(Game& game, std::int32_t number, int line)
+Result<std::string> GetMessageName(Game& game, std::int32_t number, int line)
 {
     if (number == 0)
-        return "none";
+        return {"none"};
     std::uint8_t key[255] = {};
     std::memcpy(key, &number, 4);
     int st = fetchForLookup(game, FileId::Message, key, sizeof key);
     if (st == status::KeyNotFound)
-        return "MSG NOT IN DATABASE!";
+        return {"MSG NOT IN DATABASE!"};
+    Result<std::string> r;
     if (st != status::Ok) {
-        game.prompter().message("Function GetMessageName, BGETEQUAL, Error: " + statusText(st));
-        return {};
+        r.outcome.fail(st, "Function GetMessageName, BGETEQUAL, Error: " + statusText(st));
+        return r;
     }
     const WorkingRecord& rec = game.lookupRecord(FileId::Message);
-    if (line < 1 || line > 3)
-        return {};
-    return rec.text("Line " + std::to_string(line));
+    if (line >= 1 && line <= 3)
+        r.value = rec.text("Line " + std::to_string(line));
+    return r;
 }
 
-std::string GetTextblock(Game& game, std::int32_t number)
+Result<std::string> GetTextblock(Game& game, std::int32_t number)
 {
     if (number == 0)
-        return "none";
+        return {"none"};
     const char* notFound = "TEXTBLOCK (or LinkTo) NOT IN DATABASE!";
     std::string data;
     auto& key = game.textblockKey();
@@ -151,7 +159,7 @@ std::string GetTextblock(Game& game, std::int32_t number)
         if (number > 32767 || number < -32768)
             throw RuntimeError(rterr::Overflow);
         if (!visited.insert(number).second)
-            return notFound;
+            return {notFound};
         const auto n16 = static_cast<std::int16_t>(number);
         key[0] = key[1] = 0;
         std::memcpy(key.data() + 16, &n16, 2);
@@ -159,10 +167,11 @@ std::string GetTextblock(Game& game, std::int32_t number)
         std::memcpy(buffer, key.data(), key.size());
         int st = fetchForLookup(game, FileId::Textblock, buffer, sizeof buffer);
         if (st == status::KeyNotFound)
-            return notFound;
+            return {notFound};
         if (st != status::Ok) {
-            game.prompter().message("Function GetTextblock, BGETEQUAL, Error: " + statusText(st));
-            return {};
+            Result<std::string> r;
+            r.outcome.fail(st, "Function GetTextblock, BGETEQUAL, Error: " + statusText(st));
+            return r;
         }
         const WorkingRecord& rec = game.lookupRecord(FileId::Textblock);
         const std::int32_t link = rec.integer("LinkTo");
@@ -178,7 +187,7 @@ std::string GetTextblock(Game& game, std::int32_t number)
         if (b >= 32)
             out.push_back(static_cast<char>(b - 32));
     }
-    return cutAtNul(out, out.size());
+    return {cutAtNul(out, out.size())};
 }
 
 std::string GetRoomName(Game& game, std::int32_t map, std::int32_t room)
@@ -193,14 +202,14 @@ std::string GetRoomName(Game& game, std::int32_t map, std::int32_t room)
     return game.lookupRecord(FileId::Room).text("Name");
 }
 
-void LoadRaceArray(Game& game)
+Outcome LoadRaceArray(Game& game)
 {
-    loadNames(game, FileId::Race, game.raceNames(), "LoadRaceArray", "Race");
+    return loadNames(game, FileId::Race, game.raceNames(), "LoadRaceArray", "Race");
 }
 
-void LoadClassArray(Game& game)
+Outcome LoadClassArray(Game& game)
 {
-    loadNames(game, FileId::Class, game.classNames(), "LoadClassArray", "Class");
+    return loadNames(game, FileId::Class, game.classNames(), "LoadClassArray", "Class");
 }
 
 } // namespace gvt

@@ -39,7 +39,7 @@ std::string shownValue(const WorkingRecord& record, int field, ShownAs as)
     return {};
 }
 
-void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view typed, Prompter& prompter)
+void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view typed, Outcome& outcome)
 {
     switch (as) {
     case ShownAs::Decimal:
@@ -56,7 +56,7 @@ void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view t
         break;
     }
     case ShownAs::Unsigned32:
-        record.setInteger(field, u32Store(leadingValue(typed), &prompter));
+        record.setInteger(field, u32Store(leadingValue(typed), &outcome));
         break;
     case ShownAs::Unsigned16:
         record.setInteger(field, u16Store(leadingInt32(typed)));
@@ -64,7 +64,7 @@ void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view t
     case ShownAs::PackedDate:
     case ShownAs::PackedTime: {
         const std::int32_t packed =
-            as == ShownAs::PackedDate ? packedDateStore(typed, &prompter) : packedTimeStore(typed, &prompter);
+            as == ShownAs::PackedDate ? packedDateStore(typed, &outcome) : packedTimeStore(typed, &outcome);
         // A text that does not parse keeps what is stored, never -1.
         if (packed != -1)
             record.setInteger(field, widthOf(record, field) == 2 ? packed16(packed) : packed);

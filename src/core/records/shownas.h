@@ -5,7 +5,7 @@
 
 namespace gvt {
 
-class Prompter;
+class Outcome;
 class WorkingRecord;
 
 // How an editor's text box shows a field and how typed text goes back.
@@ -26,12 +26,15 @@ enum class ShownAs {
     // decimal value (which must fit 32 bits) through the unsigned-16 store.
     Unsigned16,
     // A packed date "MM/DD/YYYY" and a packed time "HH:MM:SS". Typed text
-    // that does not parse has shown its warning and keeps the stored value.
+    // that does not parse keeps the stored value; its warning goes to the
+    // outcome.
     PackedDate,
     PackedTime,
 };
 
 std::string shownValue(const WorkingRecord& record, int field, ShownAs as);
-void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view typed, Prompter& prompter);
+// Stores what was typed; warnings and run-time errors go to `outcome`, for
+// the caller to show.
+void storeTyped(WorkingRecord& record, int field, ShownAs as, std::string_view typed, Outcome& outcome);
 
 } // namespace gvt

@@ -71,27 +71,27 @@ std::string experienceText(ExperienceParts stored)
     return text;
 }
 
-ExperienceParts splitExperience(std::string_view typed, Prompter* prompter)
+ExperienceParts splitExperience(std::string_view typed, Outcome* outcome)
 {
     const double v = roundHalfEven(leadingValue(typed));
     ExperienceParts parts;
     if (!(v > 1'000'000'000.0)) {
-        parts.units = u32Store(v, prompter);
+        parts.units = u32Store(v, outcome);
         return parts;
     }
     // A whole number typed in digits splits exactly at its last nine digits,
     // however many digits it has.
     if (std::string digits; wholeDigits(typed, digits)) {
         const std::size_t cut = digits.size() - 9;
-        parts.units = u32Store(leadingValue(std::string_view(digits).substr(cut)), prompter);
-        parts.billions = u32Store(leadingValue(std::string_view(digits).substr(0, cut)), prompter);
+        parts.units = u32Store(leadingValue(std::string_view(digits).substr(cut)), outcome);
+        parts.billions = u32Store(leadingValue(std::string_view(digits).substr(0, cut)), outcome);
         return parts;
     }
     const double billions = std::floor(v / 1'000'000'000.0);
     // Far beyond 2^53 the subtraction may land just outside 0..999999999.
     const double units = std::fmod(std::fmax(v - billions * 1'000'000'000.0, 0.0), 1'000'000'000.0);
-    parts.billions = u32Store(billions, prompter);
-    parts.units = u32Store(units, prompter);
+    parts.billions = u32Store(billions, outcome);
+    parts.units = u32Store(units, outcome);
     return parts;
 }
 

@@ -6,7 +6,7 @@
 
 namespace gvt {
 
-class Prompter;
+class Outcome;
 class WorkingRecord;
 
 // How the User editor writes a player character's texts and experience.
@@ -36,7 +36,7 @@ std::string experienceText(ExperienceParts stored);
 // 1,000,000,000 the whole thousand-millions go to the billions part and the
 // rest to the units, otherwise all of it to the units. Each part goes through
 // the unsigned-32 store (a part above 4294967295 stores 4294967295).
-ExperienceParts splitExperience(std::string_view typed, Prompter* prompter = nullptr);
+ExperienceParts splitExperience(std::string_view typed, Outcome* outcome = nullptr);
 
 // Magic resistance is kept twice; the editor stores the one value in both.
 // A value that does not fit throws RuntimeError 6 and changes neither.

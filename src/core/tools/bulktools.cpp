@@ -155,12 +155,13 @@ bool runDivideAllExp(Game& game, Prompter& prompter, const ToolHooks& hooks)
         BulkPass p = monsterPass("Dividing Monster EXP", "Update record Error, ",
                                  "Monster experience successfully divided by " + std::to_string(divisor));
         const int experience = game.record(RecordKind::Monster).layout().at("Experience");
-        p.change = [experience, divisor, &prompter](WorkingRecord& monster) {
+        p.change = [experience, divisor](WorkingRecord& monster) {
             // The minimum holds for the stored, rounded value.
             double exp = roundHalfEven(u32Read(monster.integer(experience)) / divisor);
             if (exp < 1.0)
                 exp = 1.0;
-            monster.setInteger(experience, u32Store(exp, &prompter));
+            // Between 1 and 4294967295 here: the store cannot overflow.
+            monster.setInteger(experience, u32Store(exp));
             return true;
         };
         return runBulkPass(game, prompter, hooks, p);
@@ -187,11 +188,12 @@ bool runMultiplyAllExp(Game& game, Prompter& prompter, const ToolHooks& hooks)
         BulkPass p = monsterPass("Multiplying Monster EXP", "mnuExp_Click BUPDATE, Error: ",
                                  "Monster experience successfully multiplied by " + std::to_string(factor));
         const int experience = game.record(RecordKind::Monster).layout().at("Experience");
-        p.change = [experience, factor, cap, &prompter](WorkingRecord& monster) {
+        p.change = [experience, factor, cap](WorkingRecord& monster) {
             double exp = u32Read(monster.integer(experience)) * factor;
             if (exp > cap)
                 exp = cap;
-            monster.setInteger(experience, u32Store(exp, &prompter));
+            // Between 1 and 4294967295 here: the store cannot overflow.
+            monster.setInteger(experience, u32Store(exp));
             return true;
         };
         return runBulkPass(game, prompter, hooks, p);

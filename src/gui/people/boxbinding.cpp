@@ -33,10 +33,10 @@ bool BoxBinding::changed() const
     return false;
 }
 
-void BoxBinding::storeShown(WorkingRecord& record, Prompter& prompter)
+void BoxBinding::storeShown(WorkingRecord& record, Outcome& outcome)
 {
     if (m_store)
-        m_store(record, storedBytes(m_box->text()), prompter);
+        m_store(record, storedBytes(m_box->text()), outcome);
 }
 
 } // namespace gvt

@@ -20,7 +20,7 @@ class BoxBinding : public ControlBinding {
     // Stored bytes to show, from the record.
     using Show = std::function<std::string(const WorkingRecord&)>;
     // The typed bytes into the record; throws RuntimeError when they do not fit.
-    using Store = std::function<void(WorkingRecord&, std::string_view typed, Prompter&)>;
+    using Store = std::function<void(WorkingRecord&, std::string_view typed, Outcome&)>;
 
     // `alsoReads`: other boxes the store reads, bound before this one; a
     // change to any of them stores this field too. With none changed the
@@ -28,7 +28,7 @@ class BoxBinding : public ControlBinding {
     BoxBinding(QLineEdit* box, Show show, Store store, std::vector<QLineEdit*> alsoReads = {});
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
 
   private:
     QLineEdit* m_box;

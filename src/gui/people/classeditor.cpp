@@ -50,7 +50,7 @@ FormField expPercent()
         [](const WorkingRecord& r) {
             return std::to_string(classrules::shownExpPercent(field16(r, "EXP %")));
         },
-        [](WorkingRecord& r, std::string_view typed, Prompter&) {
+        [](WorkingRecord& r, std::string_view typed, Outcome&) {
             r.setInteger("EXP %", classrules::storedExpPercent(typedNumber(typed)));
         });
 }
@@ -68,7 +68,7 @@ FormField maxHp()
                     return std::to_string(
                         classrules::shownMaxHp(field16(r, "Min HP"), field16(r, "HP Range")));
                 },
-                [minHp](WorkingRecord& r, std::string_view typed, Prompter&) {
+                [minHp](WorkingRecord& r, std::string_view typed, Outcome&) {
                     r.setInteger("HP Range",
                                  classrules::storedHpRange(typedNumber(storedBytes(minHp->text())),
                                                            typedNumber(typed)));
@@ -82,7 +82,7 @@ FormField combat()
     return transformed(
         "Combat", "txtCombat",
         [](const WorkingRecord& r) { return std::to_string(classrules::shownCombat(field16(r, "Combat"))); },
-        [](WorkingRecord& r, std::string_view typed, Prompter&) {
+        [](WorkingRecord& r, std::string_view typed, Outcome&) {
             r.setInteger("Combat", classrules::storedCombat(typedNumber(typed)));
         });
 }

@@ -31,7 +31,7 @@ bool EditableChoiceBinding::changed() const
     return m_list->currentText() != m_shownText;
 }
 
-void EditableChoiceBinding::storeShown(WorkingRecord& record, Prompter&)
+void EditableChoiceBinding::storeShown(WorkingRecord& record, Outcome&)
 {
     const QString typed = m_list->currentText().trimmed();
     for (int i = 0; i < m_entries; ++i)

@@ -19,7 +19,7 @@ class EditableChoiceBinding : public ControlBinding {
     EditableChoiceBinding(QComboBox* list, int field, int entries);
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
 
   private:
     QComboBox* m_list;

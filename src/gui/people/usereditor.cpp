@@ -83,7 +83,7 @@ class InventoryBinding : public ControlBinding {
         m_shown();
     }
     bool changed() const override { return !(m_inventory == m_shownInventory); }
-    void storeShown(WorkingRecord& record, Prompter&) override { m_inventory.toRecord(record); }
+    void storeShown(WorkingRecord& record, Outcome&) override { m_inventory.toRecord(record); }
 
   private:
     UserInventory& m_inventory;
@@ -243,21 +243,27 @@ void UserEditor::showLists()
         list->setUpdatesEnabled(true);
     };
     const auto u32 = [](std::int32_t v) { return QString::number(static_cast<qlonglong>(u32Read(v))); };
+    const auto named = [this](const Result<std::string>& name) {
+        name.outcome.showTo(game().prompter());
+        return lookedUp(name.value);
+    };
     fill(m_items, UserInventory::Items, [&](int n) {
         const auto i = static_cast<std::size_t>(n);
         return QStringList{QString::number(n), u32(m_inventory.items[i]),
                            QString::number(m_inventory.itemUses[i]),
-                           lookedUp(GetItemName(game(), m_inventory.items[i]))};
+                           named(GetItemName(game(), m_inventory.items[i]))};
     });
     fill(m_keys, UserInventory::Keys, [&](int n) {
         const auto i = static_cast<std::size_t>(n);
         return QStringList{QString::number(n), u32(m_inventory.keys[i]),
                            QString::number(m_inventory.keyUses[i]),
-                           lookedUp(GetItemName(game(), m_inventory.keys[i]))};
+                           named(GetItemName(game(), m_inventory.keys[i]))};
     });
     fill(m_spells, UserInventory::Spells, [&](int n) {
         const std::int16_t spell = m_inventory.spells[static_cast<std::size_t>(n)];
-        const SpellNames names = GetSpellNames(game(), spell);
+        const Result<SpellNames> looked = GetSpellNames(game(), spell);
+        looked.outcome.showTo(game().prompter());
+        const SpellNames& names = looked.value;
         return QStringList{QString::number(n), QString::number(u16Read(spell)), lookedUp(names.shortName),
                            lookedUp(names.name)};
     });

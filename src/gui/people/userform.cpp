@@ -51,7 +51,7 @@ FormField ownText(const char* caption, const char* name, int limit, int chars, c
 {
     return own(
         caption, name, limit, chars, [field](const WorkingRecord& r) { return textOf(r, field); },
-        [field, stored](WorkingRecord& r, std::string_view typed, Prompter&) {
+        [field, stored](WorkingRecord& r, std::string_view typed, Outcome&) {
             r.setText(field, stored(typed, widthOf(r, field)));
         });
 }
@@ -63,8 +63,8 @@ FormField experience()
         [](const WorkingRecord& r) {
             return experienceText({r.integer("Experience (billions)"), r.integer("Experience (units)")});
         },
-        [](WorkingRecord& r, std::string_view typed, Prompter& prompter) {
-            const ExperienceParts parts = splitExperience(typed, &prompter);
+        [](WorkingRecord& r, std::string_view typed, Outcome& outcome) {
+            const ExperienceParts parts = splitExperience(typed, &outcome);
             r.setInteger("Experience (billions)", parts.billions);
             r.setInteger("Experience (units)", parts.units);
         });
@@ -75,7 +75,7 @@ FormField magicResistance()
     return own(
         "Magic Resistance:", "txtMagicResistance", 5, 7,
         [](const WorkingRecord& r) { return std::to_string(r.integer("MR")); },
-        [](WorkingRecord& r, std::string_view typed, Prompter&) { setMagicResistance(r, leadingInt32(typed)); });
+        [](WorkingRecord& r, std::string_view typed, Outcome&) { setMagicResistance(r, leadingInt32(typed)); });
 }
 
 // The suicide pass is shown masked only; nothing else ever shows it.
@@ -110,12 +110,12 @@ FormField headings(std::initializer_list<std::pair<int, const char*>> columns)
     return heading(std::move(captions));
 }
 
-std::string itemName(Game& g, std::int32_t n)
+Result<std::string> itemName(Game& g, std::int32_t n)
 {
     return GetItemName(g, n);
 }
 
-std::string spellName(Game& g, std::int32_t n)
+Result<std::string> spellName(Game& g, std::int32_t n)
 {
     return GetSpellName(g, static_cast<std::int16_t>(n));
 }

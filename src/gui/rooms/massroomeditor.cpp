@@ -1,7 +1,7 @@
 #include "gui/rooms/massroomeditor.h"
 
 #include "core/base/codecs.h"
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/game/game.h"
 #include "core/records/shownas.h"
 #include "core/rooms/massroomedit.h"
@@ -261,8 +261,10 @@ void MassRoomEditor::collect(MassRoomValues& values)
             } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
                 const bool text =
                     layout.fields()[static_cast<std::size_t>(index)].packing.kind == FieldKind::Text;
+                Outcome found;
                 storeTyped(values.values, index, text ? ShownAs::Text : ShownAs::Decimal,
-                           storedBytes(box->text()), m_game.prompter());
+                           storedBytes(box->text()), found);
+                found.showTo(m_game.prompter());
             }
             values.tick(field);
         }

@@ -27,14 +27,14 @@ QStringList monsterTypes()
     return l;
 }
 
-std::string itemName(Game& g, std::int32_t n)
+Result<std::string> itemName(Game& g, std::int32_t n)
 {
     return GetItemName(g, n);
 }
 
 // A command text names a textblock by a 16-bit number; a larger stored number
 // shows no text rather than stopping the display halfway.
-std::string commandText(Game& g, std::int32_t n)
+Result<std::string> commandText(Game& g, std::int32_t n)
 {
     try {
         return GetTextblock(g, n);

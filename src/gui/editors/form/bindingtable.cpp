@@ -1,5 +1,6 @@
 #include "gui/editors/form/bindingtable.h"
 
+#include "core/base/outcome.h"
 #include "core/records/recordlayout.h"
 #include "core/records/workingrecord.h"
 #include "gui/editors/form/checkbinding.h"
@@ -51,16 +52,33 @@ void BindingTable::copySavedFields(const WorkingRecord& from, WorkingRecord& to)
         }
 }
 
+namespace {
+// Runs `step` on every binding, then shows what they found; a run-time error
+// leaves after what was found before it is shown, as the person would have
+// seen it in that order.
+template <class Step>
+void storeEach(std::vector<std::unique_ptr<ControlBinding>>& bindings, Prompter& prompter, Step step)
+{
+    Outcome found;
+    try {
+        for (auto& b : bindings)
+            step(*b, found);
+    } catch (...) {
+        found.showTo(prompter);
+        throw;
+    }
+    found.showTo(prompter);
+}
+} // namespace
+
 void BindingTable::store(WorkingRecord& record, Prompter& prompter)
 {
-    for (auto& b : m_bindings)
-        b->store(record, prompter);
+    storeEach(m_bindings, prompter, [&](ControlBinding& b, Outcome& found) { b.store(record, found); });
 }
 
 void BindingTable::storeShown(WorkingRecord& record, Prompter& prompter)
 {
-    for (auto& b : m_bindings)
-        b->storeShown(record, prompter);
+    storeEach(m_bindings, prompter, [&](ControlBinding& b, Outcome& found) { b.storeShown(record, found); });
 }
 
 } // namespace gvt

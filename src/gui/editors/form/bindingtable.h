@@ -13,6 +13,7 @@ class QLineEdit;
 
 namespace gvt {
 
+class Prompter;
 class RecordLayout;
 
 // An editor's controls bound to the fields of its kind, in the order the save
@@ -29,7 +30,10 @@ class BindingTable {
     const RecordLayout& layout() const { return m_layout; }
 
     void show(const WorkingRecord& record);
-    // The save: every control changed since shown into the record.
+    // The save: every control changed since shown into the record. What the
+    // stores found to tell (a date that does not parse, a number that does
+    // not fit) is shown through the prompter once they are done, or before a
+    // run-time error leaves.
     void store(WorkingRecord& record, Prompter& prompter);
     // Every control as it shows, changed or not.
     void storeShown(WorkingRecord& record, Prompter& prompter);

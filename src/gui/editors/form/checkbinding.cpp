@@ -29,7 +29,7 @@ bool CheckBinding::changed() const
     return m_box->checkState() != m_shownState && m_box->checkState() != Qt::PartiallyChecked;
 }
 
-void CheckBinding::storeShown(WorkingRecord& record, Prompter&)
+void CheckBinding::storeShown(WorkingRecord& record, Outcome&)
 {
     if (!changed()) {
         record.setInteger(m_field, m_stored);

@@ -17,7 +17,7 @@ class CheckBinding : public ControlBinding {
     CheckBinding(QCheckBox* box, int field, FormField::Rewrite rewrite = {});
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
     std::vector<int> savedFields() const override { return {m_field}; }
 
   private:

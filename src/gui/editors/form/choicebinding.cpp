@@ -96,7 +96,7 @@ bool ChoiceBinding::changed() const
     return m_list->isEditable() ? m_list->currentText() != m_shownText : m_list->currentIndex() != m_shownIndex;
 }
 
-void ChoiceBinding::storeShown(WorkingRecord& record, Prompter&)
+void ChoiceBinding::storeShown(WorkingRecord& record, Outcome&)
 {
     int picked = m_list->currentIndex();
     if (m_list->isEditable())

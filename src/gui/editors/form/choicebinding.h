@@ -30,7 +30,7 @@ class ChoiceBinding : public ControlBinding {
     ChoiceBinding(QComboBox* list, int field, FormField::Rewrite rewrite = {}, FormField::Merge merge = {});
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
     std::vector<int> savedFields() const override { return {m_field}; }
 
     // Fills the list again from `entries` after every write to `file` (a

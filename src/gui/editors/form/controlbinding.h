@@ -4,7 +4,7 @@
 
 namespace gvt {
 
-class Prompter;
+class Outcome;
 class WorkingRecord;
 
 // One control of an editor bound to one field of its kind's record: the
@@ -23,14 +23,14 @@ class ControlBinding {
     virtual bool changed() const = 0;
     // The save: the control into the record when changed, else nothing. A
     // typed value that does not fit throws RuntimeError.
-    void store(WorkingRecord& record, Prompter& prompter)
+    void store(WorkingRecord& record, Outcome& outcome)
     {
         if (changed())
-            storeShown(record, prompter);
+            storeShown(record, outcome);
     }
     // The control into the record as it shows, changed or not (the shown
     // record copied over another).
-    virtual void storeShown(WorkingRecord& record, Prompter& prompter) = 0;
+    virtual void storeShown(WorkingRecord& record, Outcome& outcome) = 0;
     // The fields whose stored bytes the control shows and saves; none for a
     // control that is shown only.
     virtual std::vector<int> savedFields() const { return {}; }

@@ -84,7 +84,7 @@ class ShownOnly : public ControlBinding {
     explicit ShownOnly(std::unique_ptr<ControlBinding> inner) : m_inner(std::move(inner)) {}
     void show(const WorkingRecord& record) override { m_inner->show(record); }
     bool changed() const override { return false; }
-    void storeShown(WorkingRecord&, Prompter&) override {}
+    void storeShown(WorkingRecord&, Outcome&) override {}
 
   private:
     std::unique_ptr<ControlBinding> m_inner;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/outcome.h"
 #include "core/game/datfile.h"
 #include "core/records/shownas.h"
 #include "gui/editors/form/controlbinding.h"
@@ -35,8 +36,9 @@ struct FormField {
         Button,  // a push button; `pressed` runs when it is clicked
         Heading, // captions over the columns of the frame's grid, on a row of their own
     };
-    // The name a reference field shows for a number.
-    using Lookup = std::function<std::string(Game&, std::int32_t)>;
+    // The name a reference field shows for a number; a failed look-up is
+    // shown to the person by the binding.
+    using Lookup = std::function<Result<std::string>(Game&, std::int32_t)>;
     using Choices = std::function<QStringList(Game&)>;
     // A text box or list bound by a rule of the editor's own rather than to
     // one field: a value computed from several fields, or stored by rules of

@@ -18,9 +18,9 @@ bool LineBinding::changed() const
     return m_box->text() != m_shown;
 }
 
-void LineBinding::storeShown(WorkingRecord& record, Prompter& prompter)
+void LineBinding::storeShown(WorkingRecord& record, Outcome& outcome)
 {
-    storeTyped(record, m_field, m_as, storedBytes(m_box->text()), prompter);
+    storeTyped(record, m_field, m_as, storedBytes(m_box->text()), outcome);
 }
 
 } // namespace gvt

@@ -15,7 +15,7 @@ class LineBinding : public ControlBinding {
     LineBinding(QLineEdit* box, int field, ShownAs as) : m_box(box), m_field(field), m_as(as) {}
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
     std::vector<int> savedFields() const override { return {m_field}; }
 
   private:

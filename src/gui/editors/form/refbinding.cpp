@@ -65,10 +65,10 @@ bool RefBinding::changed() const
     return m_stored && m_number->text() != m_shown;
 }
 
-void RefBinding::storeShown(WorkingRecord& record, Prompter& prompter)
+void RefBinding::storeShown(WorkingRecord& record, Outcome& outcome)
 {
     if (m_stored)
-        storeTyped(record, m_field, m_as, storedBytes(m_number->text()), prompter);
+        storeTyped(record, m_field, m_as, storedBytes(m_number->text()), outcome);
 }
 
 std::int64_t RefBinding::shownWhole() const
@@ -100,8 +100,11 @@ void RefBinding::refresh()
 
 void RefBinding::lookUp(std::int32_t number)
 {
-    if (m_name && m_lookup)
-        setShownText(m_name, lookedUp(m_lookup(m_game, number)));
+    if (!m_name || !m_lookup)
+        return;
+    const Result<std::string> name = m_lookup(m_game, number);
+    name.outcome.showTo(m_game.prompter());
+    setShownText(m_name, lookedUp(name.value));
 }
 
 void RefBinding::jump()

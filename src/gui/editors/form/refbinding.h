@@ -21,7 +21,7 @@ class RefBinding : public ControlBinding {
 
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
     std::vector<int> savedFields() const override { return m_stored ? std::vector<int>{m_field} : std::vector<int>{}; }
     // Looks the shown number up again (the record it names may have changed).
     void refresh();

@@ -27,7 +27,7 @@ bool SlotBinding::changed() const
     return m_slot->numberBox()->text() != m_shownNumber || m_slot->valueBox()->text() != m_shownValue;
 }
 
-void SlotBinding::storeShown(WorkingRecord& record, Prompter&)
+void SlotBinding::storeShown(WorkingRecord& record, Outcome&)
 {
     const auto typed = [&](const QLineEdit* box) -> std::int32_t {
         const std::int32_t v = leadingInt32(storedBytes(box->text()));

@@ -19,7 +19,7 @@ class SlotBinding : public ControlBinding {
     }
     void show(const WorkingRecord& record) override;
     bool changed() const override;
-    void storeShown(WorkingRecord& record, Prompter& prompter) override;
+    void storeShown(WorkingRecord& record, Outcome& outcome) override;
     std::vector<int> savedFields() const override { return {m_numberField, m_valueField}; }
 
   private:

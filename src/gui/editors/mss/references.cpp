@@ -44,13 +44,13 @@ FormField textblock(const QString& caption, const QString& button, const QString
                     std::string field)
 {
     return form::ref(caption, button, box, std::move(field), FileId::Textblock,
-                     [](Game& g, std::int32_t n) -> std::string {
+                     [](Game& g, std::int32_t n) -> Result<std::string> {
                          // A number no textblock can have names none; it must
                          // not stop the record being shown.
                          try {
                              return GetTextblock(g, n);
                          } catch (const RuntimeError&) {
-                             return "TEXTBLOCK (or LinkTo) NOT IN DATABASE!";
+                             return {"TEXTBLOCK (or LinkTo) NOT IN DATABASE!"};
                          }
                      })
         .names(display, 30)

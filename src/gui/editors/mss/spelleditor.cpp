@@ -58,7 +58,7 @@ class GrowthAtLevel : public ControlBinding {
         setShownText(m_box, QString::fromStdString(shortestDecimal(value)));
     }
     bool changed() const override { return false; }
-    void storeShown(WorkingRecord&, Prompter&) override {}
+    void storeShown(WorkingRecord&, Outcome&) override {}
 
   private:
     QLineEdit* m_box;
