@@ -1,6 +1,7 @@
 #include "core/abilities/abilitydatabase.h"
 #include "core/abilities/abilityeditsession.h"
 #include "core/abilities/abilitystartup.h"
+#include "core/base/runtimeerror.h"
 #include "core/demo/demoabilities.h"
 #include "core/demo/demoworld.h"
 #include "core/game/game.h"
@@ -76,10 +77,16 @@ class AbilityTest : public ::testing::Test {
     ScriptedPrompter prompter;
     AbilityDatabase db;
     std::filesystem::path file() const { return dir / "ability.sqlite"; }
+    // An open as start-up makes it: what it found is shown.
+    bool shown(const Outcome& found)
+    {
+        found.showTo(prompter);
+        return found.ok();
+    }
     void open(const std::vector<Row>& rows)
     {
         writeTable(file(), rows);
-        ASSERT_TRUE(db.open(file(), prompter));
+        ASSERT_TRUE(shown(db.open(file())));
     }
 };
 
@@ -88,14 +95,14 @@ class AbilityTest : public ::testing::Test {
 // What start-up says when the file cannot be used, and that it says nothing else.
 TEST_F(AbilityTest, OpenFailuresShowTheirMessageAndLeaveTheDatabaseClosed)
 {
-    EXPECT_FALSE(db.open(file(), prompter));
+    EXPECT_FALSE(shown(db.open(file())));
     test::writeFile(file(), std::string(2048, 'x'));
-    EXPECT_FALSE(db.open(file(), prompter));
+    EXPECT_FALSE(shown(db.open(file())));
     std::filesystem::remove(file());
     sqlite3* other = nullptr;
     sqlite3_open(file().string().c_str(), &other);
     sqlite3_exec(other, "CREATE TABLE Other(a)", nullptr, nullptr, nullptr);
-    EXPECT_FALSE(db.open(file(), prompter));
+    EXPECT_FALSE(shown(db.open(file())));
     // Another program holding the file for itself.
     sqlite3_exec(other, "DROP TABLE Other", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -104,7 +111,7 @@ TEST_F(AbilityTest, OpenFailuresShowTheirMessageAndLeaveTheDatabaseClosed)
     ASSERT_EQ(
         sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
         SQLITE_OK);
-    EXPECT_FALSE(db.open(file(), prompter));
+    EXPECT_FALSE(shown(db.open(file())));
     sqlite3_close(other);
 
     EXPECT_FALSE(db.isOpen());
@@ -115,7 +122,7 @@ TEST_F(AbilityTest, OpenFailuresShowTheirMessageAndLeaveTheDatabaseClosed)
                                        "The Ability Database (ability.sqlite) is marked read-only,\r\n"
                                        "or a user has it opened in exclusive mode.  Unable to open it.",
                                    }));
-    EXPECT_TRUE(db.open(file(), prompter));
+    EXPECT_TRUE(shown(db.open(file())));
     EXPECT_EQ(db.recordCount(), 3);
 }
 
@@ -156,16 +163,16 @@ TEST_F(AbilityTest, WritesReachTheFile)
     AbilityRow changed = db.rows()[1];
     changed.name = "Changed";
     changed.red = 255;
-    ASSERT_TRUE(db.update(changed));
+    ASSERT_TRUE(db.update(changed).value);
     AbilityRow added;
     added.number = 40;
     added.name = "Added";
     added.description = "new";
-    ASSERT_EQ(db.append(added), std::optional<std::size_t>(3));
-    ASSERT_TRUE(db.removeAt(0));
+    ASSERT_EQ(db.append(added).value, std::optional<std::size_t>(3));
+    ASSERT_TRUE(db.removeAt(0).value);
 
     AbilityDatabase again;
-    ASSERT_TRUE(again.open(file(), prompter));
+    ASSERT_TRUE(shown(again.open(file())));
     EXPECT_EQ(namesIn(again), (std::vector<std::string>{"Changed", "Ability 2", "Added"}));
     EXPECT_EQ(again.rows()[0].red, 255);
     EXPECT_EQ(again.rows()[2].number, std::optional<std::int64_t>(40));
@@ -226,6 +233,29 @@ TEST_F(AbilityTest, EditingWritesIntoTheShownAbility)
     EXPECT_EQ(s.shown()->name, "Ability 11");
 }
 
+// A write the file refuses changes nothing, and the session that asked for it
+// shows why, once.
+TEST_F(AbilityTest, AWriteAnotherProgramBlocksChangesNothingAndTheSessionShowsIt)
+{
+    open(numbered(3));
+    AbilityEditSession s(&db, prompter);
+    s.showFirst();
+    sqlite3* other = nullptr;
+    sqlite3_open(file().string().c_str(), &other);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    s.next({std::nullopt, std::string("Blocked"), "1", "2", "3", std::nullopt});
+    s.addNew();
+    sqlite3_close(other);
+
+    EXPECT_EQ(namesIn(db), (std::vector<std::string>{"Ability 0", "Ability 1", "Ability 2"}));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>(2, runtimeErrorText(rterr::ReadOnlyDatabase)));
+    AbilityDatabase again;
+    ASSERT_TRUE(shown(again.open(file())));
+    EXPECT_EQ(namesIn(again), namesIn(db));
+}
+
 TEST_F(AbilityTest, AddNewNumbersOneAboveTheHighestAndRemoveLastAsksFirst)
 {
     open({{0, "Zero", 1, 1, 1, ""}, {1, "One", 1, 1, 1, ""}, {5, "Five", 1, 1, 1, ""}});
@@ -264,7 +294,7 @@ TEST_F(AbilityTest, TheViewListsTenRowsFromTheScrollValue)
 
     AbilityDatabase few;
     writeTable(dir / "few.sqlite", numbered(4));
-    ASSERT_TRUE(few.open(dir / "few.sqlite", prompter));
+    ASSERT_TRUE(shown(few.open(dir / "few.sqlite")));
     AbilityEditSession small(&few, prompter);
     EXPECT_EQ(small.scrollMaximum(), 0);
     EXPECT_EQ(small.page(0).size(), 4u);

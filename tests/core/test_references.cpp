@@ -435,7 +435,7 @@ TEST(ReferenceCheck, TheDemoWorldHoldsOnlyItsPlantedFaults)
         ASSERT_TRUE(f.read) << f.problem;
     ScriptedPrompter prompter;
     AbilityDatabase abilities;
-    ASSERT_TRUE(abilities.open(dir / "ability.sqlite", prompter));
+    ASSERT_TRUE(abilities.open(dir / "ability.sqlite").ok());
     std::vector<std::int64_t> numbers;
     for (const auto& row : abilities.rows())
         numbers.push_back(row.number.value_or(0));

@@ -60,7 +60,7 @@ struct Fixture {
     explicit Fixture(int count, const std::string& firstName = "Ability 0")
     {
         writeNumbered(t.folder() + "ability.sqlite", count, firstName);
-        t.abilities().open(t.folder() + "ability.sqlite", t.prompter());
+        t.abilities().open(t.folder() + "ability.sqlite").showTo(t.prompter());
         t.settings().write("Settings", "ShowAbilityEditWarning", "0");
         t.prompter().clear();
     }
@@ -214,7 +214,7 @@ void TstAbilityEditor::editWritesIntoTheShownAbility()
 
     // What was written is in the file.
     AbilityDatabase again;
-    QVERIFY(again.open(f.t.folder() + "ability.sqlite", f.t.prompter()));
+    QVERIFY(again.open(f.t.folder() + "ability.sqlite").ok());
     QCOMPARE(again.rows()[1].name, std::string("Sharpness"));
     QVERIFY(f.t.prompter().shown.empty());
 }
@@ -249,7 +249,7 @@ void TstAbilityEditor::addNewAndRemoveLast()
     // With a gap in the numbers, the new ability still gets a number of its own.
     AbilityRow moved = f.row(11);
     moved.number = 40;
-    QVERIFY(f.t.abilities().update(moved));
+    QVERIFY(f.t.abilities().update(moved).value);
     f.click("cmdNew");
     QCOMPARE(f.get(QStringLiteral("txtNumber"))->text(), QStringLiteral("41"));
 }

@@ -1,6 +1,6 @@
 #include "core/abilities/abilitydatabase.h"
 
-#include "core/base/prompter.h"
+#include "core/base/outcome.h"
 #include "core/base/runtimeerror.h"
 
 #include <sqlite3.h>
@@ -76,15 +76,15 @@ void AbilityDatabase::close()
     m_position.reset();
 }
 
-bool AbilityDatabase::open(const std::filesystem::path& file, Prompter& prompter)
+Outcome AbilityDatabase::open(const std::filesystem::path& file)
 {
     close();
-    m_prompter = &prompter;
+    Outcome found;
     const std::string name = file.filename().string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        prompter.message("The Ability Database (" + name + ") is missing!");
-        return false;
+        found.fail(SQLITE_CANTOPEN, "The Ability Database (" + name + ") is missing!");
+        return found;
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -104,14 +104,14 @@ bool AbilityDatabase::open(const std::filesystem::path& file, Prompter& prompter
         m_db = nullptr;
         m_rows.clear();
         if (lockedOrReadOnly(rc))
-            prompter.message("The Ability Database (" + name + ") is marked read-only,\r\n" +
-                             "or a user has it opened in exclusive mode.  Unable to open it.");
+            found.fail(rc, "The Ability Database (" + name + ") is marked read-only,\r\n" +
+                               "or a user has it opened in exclusive mode.  Unable to open it.");
         else
-            prompter.message("Ability Database not opened, Error: " + std::to_string(rc & 0xff));
-        return false;
+            found.fail(rc, "Ability Database not opened, Error: " + std::to_string(rc & 0xff));
+        return found;
     }
     moveFirst();
-    return true;
+    return found;
 }
 
 bool AbilityDatabase::readRows()
@@ -205,67 +205,71 @@ std::optional<std::size_t> AbilityDatabase::indexOfRowId(std::int64_t rowId) con
     return std::nullopt;
 }
 
-bool AbilityDatabase::check(int rc)
+bool AbilityDatabase::check(int rc, Outcome& found)
 {
     if (rc == SQLITE_OK || rc == SQLITE_DONE)
         return true;
-    if (!m_prompter)
-        return false;
     if (lockedOrReadOnly(rc))
-        reportRuntimeError(*m_prompter, rterr::ReadOnlyDatabase);
+        found.fail(RuntimeError(rterr::ReadOnlyDatabase));
     else if ((rc & 0xff) == SQLITE_NOMEM)
-        reportRuntimeError(*m_prompter, rterr::OutOfMemory);
+        found.fail(RuntimeError(rterr::OutOfMemory));
     else
-        m_prompter->message("Ability Database not updated, Error: " + std::to_string(rc & 0xff));
+        found.fail(rc, "Ability Database not updated, Error: " + std::to_string(rc & 0xff));
     return false;
 }
 
-bool AbilityDatabase::update(const AbilityRow& row)
+Result<bool> AbilityDatabase::update(const AbilityRow& row)
 {
+    Result<bool> r{false};
     const auto index = indexOfRowId(row.rowId);
     if (!m_db || !index)
-        return false;
+        return r;
     Statement q(m_db, "UPDATE \"TABLE\" SET Number = ?, Name = ?, RED = ?, GREEN = ?, BLUE = ?, "
                       "Description = ? WHERE rowid = ?");
-    if (!check(q.prepared()))
-        return false;
+    if (!check(q.prepared(), r.outcome))
+        return r;
     bindRow(q.get(), row);
     sqlite3_bind_int64(q.get(), 7, row.rowId);
-    if (!check(sqlite3_step(q.get())))
-        return false;
+    if (!check(sqlite3_step(q.get()), r.outcome))
+        return r;
     m_rows[*index] = row;
-    return true;
+    r.value = true;
+    return r;
 }
 
-std::optional<std::size_t> AbilityDatabase::append(AbilityRow row)
+Result<std::optional<std::size_t>> AbilityDatabase::append(AbilityRow row)
 {
+    Result<std::optional<std::size_t>> r;
     if (!m_db)
-        return std::nullopt;
+        return r;
     Statement q(m_db, "INSERT INTO \"TABLE\"(Number, Name, RED, GREEN, BLUE, Description) "
                       "VALUES(?, ?, ?, ?, ?, ?)");
-    if (!check(q.prepared()))
-        return std::nullopt;
+    if (!check(q.prepared(), r.outcome))
+        return r;
     bindRow(q.get(), row);
-    if (!check(sqlite3_step(q.get())))
-        return std::nullopt;
+    if (!check(sqlite3_step(q.get()), r.outcome))
+        return r;
     row.rowId = sqlite3_last_insert_rowid(m_db);
     m_rows.push_back(std::move(row));
-    return m_rows.size() - 1;
+    r.value = m_rows.size() - 1;
+    return r;
 }
 
-bool AbilityDatabase::removeAt(std::size_t index)
+Result<bool> AbilityDatabase::removeAt(std::size_t index)
 {
+    Result<bool> r{false};
     if (!m_db || index >= m_rows.size())
-        return false;
+        return r;
     Statement q(m_db, "DELETE FROM \"TABLE\" WHERE rowid = ?");
-    if (!check(q.prepared()))
-        return false;
+    if (!check(q.prepared(), r.outcome))
+        return r;
     sqlite3_bind_int64(q.get(), 1, m_rows[index].rowId);
-    if (!check(sqlite3_step(q.get())))
-        return false;
+    if (!check(sqlite3_step(q.get()), r.outcome))
+        return r;
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
     m_position.reset();
-    return true;
+    r.value = true;
+    return r;
 }
 
 std::int64_t AbilityDatabase::nextNumber() const

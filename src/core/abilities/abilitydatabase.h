@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,8 +12,6 @@
 struct sqlite3;
 
 namespace gvt {
-
-class Prompter;
 
 // One row of the ability table. Texts are UTF-8, as the database keeps them.
 struct AbilityRow {
@@ -42,10 +42,9 @@ class AbilityDatabase {
     AbilityDatabase& operator=(const AbilityDatabase&) = delete;
 
     // Closes what is open, then opens `file` and reads its rows. A failure
-    // is shown through the prompter with one of the three start-up messages
-    // and leaves the database closed. Write failures later are shown through
-    // the same prompter.
-    bool open(const std::filesystem::path& file, Prompter& prompter);
+    // leaves the database closed; the outcome holds one of the three start-up
+    // messages for the caller to show.
+    Outcome open(const std::filesystem::path& file);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
@@ -71,22 +70,24 @@ class AbilityDatabase {
     const AbilityRow* findFirst(const std::function<bool(const AbilityRow&)>& matches);
     std::optional<std::size_t> indexOfRowId(std::int64_t rowId) const;
 
-    // Writes the row of the same rowId; false after showing why.
-    bool update(const AbilityRow& row);
-    // Adds a row at the end of the table and returns its index; none after
-    // showing why.
-    std::optional<std::size_t> append(AbilityRow row);
+    // Writes the row of the same rowId; false when it was not written, with
+    // why in the outcome (a run-time error 3051 when another program holds
+    // the file).
+    Result<bool> update(const AbilityRow& row);
+    // Adds a row at the end of the table and gives its index; none when it
+    // was not added, with why in the outcome.
+    Result<std::optional<std::size_t>> append(AbilityRow row);
     // Deletes the row at `index`; the position then stands on no row.
-    bool removeAt(std::size_t index);
+    Result<bool> removeAt(std::size_t index);
     // One above the highest number in the table; 0 for an empty table.
     std::int64_t nextNumber() const;
 
   private:
     bool readRows();
-    bool check(int rc);
+    // Whether an SQLite step went well; if not, why goes to `found`.
+    bool check(int rc, Outcome& found);
 
     sqlite3* m_db = nullptr;
-    Prompter* m_prompter = nullptr;
     std::vector<AbilityRow> m_rows;
     std::optional<std::size_t> m_position;
 };

@@ -83,7 +83,9 @@ bool AbilityEditSession::write(const AbilityEdit& edit)
     // Nothing changed: the file is left as it is.
     if (changed == *row)
         return true;
-    return m_abilities->update(changed);
+    Result<bool> written = m_abilities->update(changed);
+    written.outcome.showTo(m_prompter);
+    return written.value;
 }
 
 template <class Move> void AbilityEditSession::navigate(const AbilityEdit& edit, Move move)
@@ -135,8 +137,10 @@ void AbilityEditSession::addNew()
     row.name = "New Ability";
     row.red = row.green = row.blue = 255;
     row.description = "New ability description here";
-    if (const auto index = m_abilities->append(std::move(row)))
-        showAt(index);
+    Result<std::optional<std::size_t>> added = m_abilities->append(std::move(row));
+    added.outcome.showTo(m_prompter);
+    if (added.value)
+        showAt(added.value);
 }
 
 void AbilityEditSession::removeLast()
@@ -145,7 +149,9 @@ void AbilityEditSession::removeLast()
         return;
     if (!m_prompter.askYesNo("Are you sure you want to delete the last record?", "CONFIRM"))
         return;
-    if (!m_abilities->removeAt(static_cast<std::size_t>(m_abilities->recordCount() - 1)))
+    Result<bool> removed = m_abilities->removeAt(static_cast<std::size_t>(m_abilities->recordCount() - 1));
+    removed.outcome.showTo(m_prompter);
+    if (!removed.value)
         return;
     const int count = m_abilities->recordCount();
     showAt(count > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(count - 1)) : std::nullopt);

@@ -13,7 +13,7 @@ std::filesystem::path abilityDatabaseFile(Game& game)
 void attachAbilityDatabase(Game& game, AbilityDatabase& abilities)
 {
     game.setAbilities(&abilities);
-    game.setBeforeOpenHook([&abilities](Game& g) { abilities.open(abilityDatabaseFile(g), g.prompter()); });
+    game.setBeforeOpenHook([&abilities](Game& g) { abilities.open(abilityDatabaseFile(g)).showTo(g.prompter()); });
 }
 
 } // namespace gvt
