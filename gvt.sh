@@ -6,15 +6,21 @@
 #   ./gvt.sh package  build the Release Debian package (in build-package/) and check it
 # Environment: GVT_BUILD_DIR (default build), GVT_JOBS, GVT_WERROR=ON (warnings
 # are errors), GVT_SANITIZE=ON (AddressSanitizer and UndefinedBehaviorSanitizer;
-# use its own build folder, e.g. GVT_BUILD_DIR=build-asan).
+# use its own build folder, e.g. GVT_BUILD_DIR=build-asan), GVT_DEBUG_FLAGS
+# (compiler flags of the build; default -O2 -g1 -DNDEBUG).
 set -eu
 cd "$(dirname "$0")"
 BUILD="${GVT_BUILD_DIR:-build}"
 JOBS="${GVT_JOBS:-$(nproc)}"
 
+# Optimised as the package is, with line tables only (-g1): a backtrace still
+# names files and lines, and files compile up to a third faster than with
+# full -g, with smaller objects to link. GVT_DEBUG_FLAGS replaces them (e.g. "-O0 -g"
+# to step through the code).
 configure() {
     sh scripts/setup.sh
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${GVT_DEBUG_FLAGS:--O2 -g1 -DNDEBUG}" \
         -DGVT_WERROR="${GVT_WERROR:-OFF}" -DGVT_SANITIZE="${GVT_SANITIZE:-OFF}" >/dev/null
 }
 
