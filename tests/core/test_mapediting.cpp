@@ -508,7 +508,7 @@ TEST_P(TwoWriteStepTest, ARoomFileHeldByAnotherProgramIsLeftWhole)
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{prefix + statusText(status::FileInUse)});
     EXPECT_EQ(rooms(), before);
     EXPECT_EQ(editor->nextNewRoom, 9000);
-    EXPECT_EQ(editor->updateFailed(), !creating());
+    EXPECT_TRUE(editor->updateFailed());
     expectRoomOneAsStored();
 }
 

@@ -490,6 +490,20 @@ void addKindRows()
         QTest::newRow(kinds()[i].form) << static_cast<int>(i);
 }
 
+// A row for each entry of each kind's `list`: the kind and the entry's index.
+template <class Entry>
+void addEntryRows(const char* column, std::vector<Entry> Sequential::*list, const char* Entry::*tag)
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>(column);
+    for (std::size_t i = 0; i < kinds().size(); ++i) {
+        const std::vector<Entry>& entries = kinds()[i].*list;
+        for (std::size_t c = 0; c < entries.size(); ++c)
+            QTest::addRow("%s, %s", kinds()[i].form, entries[c].*tag)
+                << static_cast<int>(i) << static_cast<int>(c);
+    }
+}
+
 } // namespace
 
 class TstSequentialEditors : public QObject {
@@ -549,12 +563,7 @@ void TstSequentialEditors::aFixedWindowOnTheFirstRecord()
 
 void TstSequentialEditors::controls_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("control");
-    for (std::size_t i = 0; i < kinds().size(); ++i)
-        for (std::size_t c = 0; c < kinds()[i].controls.size(); ++c)
-            QTest::addRow("%s, %s", kinds()[i].form, kinds()[i].controls[c].name)
-                << static_cast<int>(i) << static_cast<int>(c);
+    addEntryRows("control", &Sequential::controls, &Control::name);
 }
 
 void TstSequentialEditors::controls()
@@ -631,12 +640,7 @@ void TstSequentialEditors::browsingShowsEveryRecordAndLeavesTheStoredBytes()
 
 void TstSequentialEditors::insert_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("insert");
-    for (std::size_t i = 0; i < kinds().size(); ++i)
-        for (std::size_t c = 0; c < kinds()[i].inserts.size(); ++c)
-            QTest::addRow("%s, %s", kinds()[i].form, kinds()[i].inserts[c].tag)
-                << static_cast<int>(i) << static_cast<int>(c);
+    addEntryRows("insert", &Sequential::inserts, &InsertCase::tag);
 }
 
 void TstSequentialEditors::insert()

@@ -10,6 +10,7 @@
 #include "core/storage/status.h"
 
 #include <cstring>
+#include <functional>
 
 namespace gvt {
 
@@ -192,6 +193,25 @@ MapEditing::Failure MapEditing::update()
     return m_updateFailed ? Failure{kSaveFailed, st} : Failure{};
 }
 
+// Makes a step's writes in one transaction on the room file. None of them
+// stays when the file cannot be taken (told with `refused`), a write fails,
+// or the commit does; the room file's update then counts as failed.
+MapEditing::Failure MapEditing::inOneStep(const char* refused, const std::function<Failure()>& writes)
+{
+    WriteTransaction tx(m_game.writes(), m_game.file(FileId::Room));
+    if (!tx.began()) {
+        m_updateFailed = true;
+        return {refused, tx.beginStatus()};
+    }
+    if (const Failure f = writes(); f.prefix)
+        return f;
+    if (const int st = tx.commit(); st != status::Ok) {
+        m_updateFailed = true;
+        return {refused, st};
+    }
+    return {};
+}
+
 // The writes of a step were dropped: the person is told why, and the Room
 // editor and the exits show the room the step started from as it is stored.
 void MapEditing::undone(const Failure& failure, std::int32_t map, std::int32_t room)
@@ -344,27 +364,14 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
         m_game.recordToRow(FileId::Room);
 
         // The new room and the exit leading to it land together or not at all.
-        Failure failure;
-        {
-            WriteTransaction tx(m_game.writes(), m_game.file(FileId::Room));
-            failure = [&]() -> Failure {
-                if (!tx.began())
-                    return {kInsertFailed, tx.beginStatus()};
-                if (const int st = m_game.writes().write(m_game.file(FileId::Room), op::Insert);
-                    st != status::Ok)
-                    return {kInsertFailed, st};
-                if (const int st = read(map, room); st != status::Ok)
-                    return {kCurrentGone, st};
-                setMapExit(m_game.record(RecordKind::Room), direction, newRoom, newMap, map);
-                if (const Failure f = update(); f.prefix)
-                    return f;
-                if (const int st = tx.commit(); st != status::Ok) {
-                    m_updateFailed = true;
-                    return {kSaveFailed, st};
-                }
-                return {};
-            }();
-        }
+        const Failure failure = inOneStep(kInsertFailed, [&]() -> Failure {
+            if (const int st = m_game.writes().write(m_game.file(FileId::Room), op::Insert); st != status::Ok)
+                return {kInsertFailed, st};
+            if (const int st = read(map, room); st != status::Ok)
+                return {kCurrentGone, st};
+            setMapExit(m_game.record(RecordKind::Room), direction, newRoom, newMap, map);
+            return update();
+        });
         if (failure.prefix) {
             if (failure.prefix == kInsertFailed && failure.status == status::DuplicateKey && usedNext)
                 ++nextNewRoom;
@@ -399,35 +406,21 @@ void MapEditing::link(int direction, std::int32_t map, std::int32_t room)
         }
 
         // Both exits land together or not at all.
-        Failure failure;
-        {
-            WriteTransaction tx(m_game.writes(), m_game.file(FileId::Room));
-            failure = [&]() -> Failure {
-                if (!tx.began()) {
-                    m_updateFailed = true;
-                    return {kSaveFailed, tx.beginStatus()};
-                }
-                if (const int st = read(map, room); st != status::Ok)
-                    return {kCurrentGone, st};
-                setMapExit(m_game.record(RecordKind::Room), direction, chosen, chosenMap, map);
-                if (const Failure f = update(); f.prefix)
-                    return f;
-                if (const int st = read(chosenMap, chosen); st != status::Ok)
-                    return {kChosenGone, st};
-                WorkingRecord& back = m_game.record(RecordKind::Room);
-                const int opposite = mapdir::opposite(direction);
-                // An exit already in use on the other side is left as it is.
-                if (back.integer(field("Exit", opposite)) == 0)
-                    setMapExit(back, opposite, room, map, chosenMap);
-                if (const Failure f = update(); f.prefix)
-                    return f;
-                if (const int st = tx.commit(); st != status::Ok) {
-                    m_updateFailed = true;
-                    return {kSaveFailed, st};
-                }
-                return {};
-            }();
-        }
+        const Failure failure = inOneStep(kSaveFailed, [&]() -> Failure {
+            if (const int st = read(map, room); st != status::Ok)
+                return {kCurrentGone, st};
+            setMapExit(m_game.record(RecordKind::Room), direction, chosen, chosenMap, map);
+            if (const Failure f = update(); f.prefix)
+                return f;
+            if (const int st = read(chosenMap, chosen); st != status::Ok)
+                return {kChosenGone, st};
+            WorkingRecord& back = m_game.record(RecordKind::Room);
+            const int opposite = mapdir::opposite(direction);
+            // An exit already in use on the other side is left as it is.
+            if (back.integer(field("Exit", opposite)) == 0)
+                setMapExit(back, opposite, room, map, chosenMap);
+            return update();
+        });
         if (failure.prefix) {
             undone(failure, map, room);
             return;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gvt {
@@ -59,7 +60,8 @@ class MapEditing {
     MapSwitches switches;
     // "Next New RM #": offered for (or given to) the next new room.
     std::int64_t nextNewRoom = 9000;
-    // Whether the last update of a room failed.
+    // Whether the last update of a room failed, or the room file could not
+    // be taken for it.
     bool updateFailed() const { return m_updateFailed; }
 
     // A direction button or key: the shown room is saved, then the editor
@@ -81,6 +83,7 @@ class MapEditing {
 
     int read(std::int32_t map, std::int32_t room);
     Failure update();
+    Failure inOneStep(const char* refused, const std::function<Failure()>& writes);
     void fail(const std::string& prefix, int status);
     void undone(const Failure& failure, std::int32_t map, std::int32_t room);
     bool chooseNumber(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
