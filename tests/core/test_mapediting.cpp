@@ -1,11 +1,16 @@
+#include "core/game/writejournal.h"
 #include "core/records/workingrecord.h"
 #include "core/rooms/mapediting.h"
 #include "core/storage/status.h"
+#include "rawfile.h"
+#include "support/unannounced.h"
 #include "toolfixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,6 +370,146 @@ TEST_F(MapEditingTest, AFailedSaveStopsTheMove)
     seat.saveWorks = false;
     editor->move(2);
     EXPECT_EQ(seat.log, std::vector<std::string>{"save"});
+}
+
+// ---- the steps that write two rooms land whole or not at all ----
+
+// Runs `act` once, right after the first write of a step reached the file.
+struct AfterFirstWrite : WriteJournal {
+    std::function<void()> act;
+    void written(RowChange) override
+    {
+        if (act)
+            std::exchange(act, nullptr)();
+    }
+    void beginRun() override {}
+    void endRun(bool) override {}
+    void clear() override {}
+};
+
+enum class Step { Create, Link };
+void PrintTo(Step step, std::ostream* os)
+{
+    *os << (step == Step::Create ? "create" : "link");
+}
+
+// Room 1/1 with nothing to the east, and room 1/5. Creating makes room
+// 1/9000 there (first write), then writes the exit of 1/1 (second);
+// linking room 5 writes the exit of 1/1 (first), then the way back in 1/5
+// (second).
+class TwoWriteStepTest : public MapEditingTest, public ::testing::WithParamInterface<Step> {
+  protected:
+    AfterFirstWrite journal;
+
+    void SetUp() override
+    {
+        MapEditingTest::SetUp();
+        room(1, 1);
+        room(1, 5);
+        game->recordManager().setBusyTimeout(20);
+        game->writes().setJournal(&journal);
+    }
+    void TearDown() override
+    {
+        game->writes().setJournal(nullptr);
+        MapEditingTest::TearDown();
+    }
+
+    bool creating() const { return GetParam() == Step::Create; }
+    void moveEast()
+    {
+        if (creating()) {
+            autoCreate();
+        } else {
+            editor->switches.set(MapSwitch::AutoCreate, true);
+            editor->switches.set(MapSwitch::AutoExisting, true);
+            editor->switches.set(MapSwitch::AutoSameMap, true);
+            prompter.answerInput("5");
+        }
+        editor->move(2);
+    }
+    // The room the second write reads.
+    std::pair<std::int32_t, std::int32_t> secondRoom() const
+    {
+        return creating() ? std::pair{1, 1} : std::pair{1, 5};
+    }
+    std::vector<std::vector<std::uint8_t>> rooms() { return {stored(1, 1), stored(1, 5), stored(1, 9000)}; }
+    void expectRoomOneAsStored()
+    {
+        EXPECT_EQ(seat.map, 1);
+        EXPECT_EQ(seat.room, 1);
+        ASSERT_GE(seat.log.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(seat.log.end() - 2, seat.log.end()),
+                  (std::vector<std::string>{"show 1/1", "exits"}));
+    }
+};
+
+std::string stepName(const ::testing::TestParamInfo<Step>& info)
+{
+    return info.param == Step::Create ? "Create" : "Link";
+}
+
+INSTANTIATE_TEST_SUITE_P(MapEditing, TwoWriteStepTest, ::testing::Values(Step::Create, Step::Link), stepName);
+
+TEST_P(TwoWriteStepTest, ASecondWriteThatFailsLeavesNothingOfTheFirst)
+{
+    const auto before = rooms();
+    // The room the second write needs is gone once the first is made (taken
+    // away through the game's own connection: under the step's transaction
+    // no other program can write the file).
+    journal.act = [&] {
+        const auto [map, number] = secondRoom();
+        std::uint8_t key[8];
+        std::memcpy(key, &map, 4);
+        std::memcpy(key + 4, &number, 4);
+        DatFile& f = game->file(FileId::Room);
+        ASSERT_EQ(f.call(game->recordManager(), op::GetEqual, static_cast<const void*>(key), 8), status::Ok);
+        ASSERT_EQ(test::writeUnannounced(game->recordManager(), f, op::Delete), status::Ok);
+    };
+    moveEast();
+    EXPECT_FALSE(journal.act) << "no first write was made";
+    const std::string prefix = creating() ? "Error getting current room, BGETEQUAL Error: "
+                                          : "That room doesn't exist!, BGETEQUAL Error: ";
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{prefix + statusText(status::KeyNotFound)});
+    EXPECT_EQ(rooms(), before);
+    EXPECT_EQ(editor->nextNewRoom, 9000);
+    expectRoomOneAsStored();
+}
+
+// Between the two writes the room file is the step's: another program that
+// wants to write it then is refused, and the step lands whole.
+TEST_P(TwoWriteStepTest, AnotherProgramCannotWriteBetweenTheTwoWrites)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(RecordManager::storagePath(path(FileId::Room)).c_str(), &other), SQLITE_OK);
+    int took = SQLITE_OK;
+    journal.act = [&] { took = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); };
+    moveEast();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(took, SQLITE_BUSY);
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.messages().front();
+    const std::int32_t made = creating() ? 9000 : 5;
+    EXPECT_EQ(exitOf(1, 1, 2), (Exit{2, made, 0, 0}));
+    EXPECT_EQ(exitOf(1, made, 3), (Exit{3, 1, 0, 0}));
+    EXPECT_EQ(seat.room, made);
+    EXPECT_FALSE(editor->updateFailed());
+}
+
+TEST_P(TwoWriteStepTest, ARoomFileHeldByAnotherProgramIsLeftWhole)
+{
+    const auto before = rooms();
+    test::RawFile other(path(FileId::Room));
+    other.exec("BEGIN IMMEDIATE");
+    moveEast();
+    other.exec("ROLLBACK");
+    const std::string prefix =
+        creating() ? "Error inserting new room!, BINSERT Error: " : "Error Saving room, BUPDATE: ";
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{prefix + statusText(status::FileInUse)});
+    EXPECT_EQ(rooms(), before);
+    EXPECT_EQ(editor->nextNewRoom, 9000);
+    EXPECT_TRUE(editor->updateFailed());
+    expectRoomOneAsStored();
 }
 
 TEST(MapSwitches, RulesBetweenTheSwitches)

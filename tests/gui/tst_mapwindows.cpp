@@ -1,4 +1,6 @@
 #include "core/base/codecs.h"
+#include "core/game/writejournal.h"
+#include "core/game/writepath.h"
 #include "core/records/workingrecord.h"
 #include "core/rooms/mappicture.h"
 #include "core/storage/status.h"
@@ -8,8 +10,8 @@
 #include "gui/rooms/roomwindows.h"
 #include "support/screenshot.h"
 #include "support/testgame.h"
-#include "support/windowtest.h"
 #include "support/unannounced.h"
+#include "support/windowtest.h"
 
 #include <QtTest>
 
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace gvt;
@@ -129,7 +132,8 @@ class World {
             r.setInteger("Para1" + k, e.para1);
         }
         g.recordToRow(FileId::Room);
-        QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), g.file(FileId::Room), op::Insert), status::Ok);
+        QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), g.file(FileId::Room), op::Insert),
+                 status::Ok);
     }
 
     MapView* openMap()
@@ -169,6 +173,48 @@ template <class T> T* child(QWidget* w, const char* name)
     return c;
 }
 
+// Hands every write on to the journal it stands in for, running `act` once
+// after the first.
+class AfterFirstWrite : public WriteJournal {
+  public:
+    explicit AfterFirstWrite(WritePath& writes) : m_writes(writes), m_next(writes.journal())
+    {
+        writes.setJournal(this);
+    }
+    ~AfterFirstWrite() override { m_writes.setJournal(m_next); }
+    AfterFirstWrite(const AfterFirstWrite&) = delete;
+    AfterFirstWrite& operator=(const AfterFirstWrite&) = delete;
+
+    std::function<void()> act;
+
+    void written(RowChange change) override
+    {
+        if (m_next)
+            m_next->written(std::move(change));
+        if (act)
+            std::exchange(act, nullptr)();
+    }
+    void beginRun() override
+    {
+        if (m_next)
+            m_next->beginRun();
+    }
+    void endRun(bool kept) override
+    {
+        if (m_next)
+            m_next->endRun(kept);
+    }
+    void clear() override
+    {
+        if (m_next)
+            m_next->clear();
+    }
+
+  private:
+    WritePath& m_writes;
+    WriteJournal* m_next;
+};
+
 } // namespace
 
 class TstMapWindows : public QObject {
@@ -185,6 +231,7 @@ class TstMapWindows : public QObject {
     void keypadModeAndNumberBoxes();
     void keysMoveOnReleaseOnly();
     void exitsTextsOfTheMiniMap();
+    void aLinkUndoneShowsTheRoomsAsStored();
     void closingTheMapEditor();
     void theMapEditorFrameHasNoMaximizeButton();
     void screenshots();
@@ -421,6 +468,50 @@ void TstMapWindows::exitsTextsOfTheMiniMap()
     QTest::mouseClick(child<QPushButton>(e, "cmdGoto"), Qt::LeftButton);
     QCOMPARE(child<QLabel>(e, "exits")->text(), QStringLiteral("Exits."));
     QCOMPARE(w.host->log.mid(w.host->log.size() - 2), QStringList({"goto 50/5", "save"}));
+}
+
+void TstMapWindows::aLinkUndoneShowsTheRoomsAsStored()
+{
+    World w;
+    MapEditorWindow* e = w.openEditor();
+    w.host->gotoRoom(50, 5);
+    for (const char* name : {"chkAutoCreate", "chkAutoSelectExisting", "chkAutoUseSameMap"})
+        tick(child<QCheckBox>(e, name));
+    Game& g = w.t.game();
+    const auto stored = [&](int room) {
+        std::uint8_t key[8];
+        const int map = 50;
+        std::memcpy(key, &map, 4);
+        std::memcpy(key + 4, &room, 4);
+        DatFile& f = g.file(FileId::Room);
+        return f.call(g.recordManager(), op::GetEqual, static_cast<const void*>(key), 8) == status::Ok
+                   ? f.buffer
+                   : std::vector<std::uint8_t>();
+    };
+    const auto five = stored(5), one = stored(1);
+
+    // Linking room 1 east of room 5: once the exit of room 5 is written,
+    // room 1 is gone, so the way back cannot be written and the link is
+    // undone whole.
+    AfterFirstWrite after(g.writes());
+    after.act = [&] {
+        QVERIFY(!stored(1).empty()); // and the file stands on it
+        QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), g.file(FileId::Room), op::Delete),
+                 status::Ok);
+    };
+    w.t.prompter().answerInput("1");
+    QTest::mouseClick(child<QPushButton>(e, "cmdE"), Qt::LeftButton);
+    QVERIFY(!after.act);
+    QCOMPARE(w.t.prompter().messages(),
+             std::vector<std::string>{"That room doesn't exist!, BGETEQUAL Error: " +
+                                      statusText(status::KeyNotFound)});
+    QCOMPARE(stored(5), five);
+    QCOMPARE(stored(1), one);
+    QCOMPARE(w.host->log.last(), QStringLiteral("show 50/5"));
+    QCOMPARE(w.host->room, 5);
+    QCOMPARE(child<QLabel>(e, "info")->text(), QStringLiteral("Map: 50 Room: 5"));
+    QCOMPARE(child<QLabel>(e, "exits")->text(), QStringLiteral("Exits."));
+    QCOMPARE(child<QLabel>(e, "info2_2")->text(), QString());
 }
 
 void TstMapWindows::closingTheMapEditor()

@@ -5,10 +5,12 @@
 #include "core/base/prompter.h"
 #include "core/game/game.h"
 #include "core/game/lookups.h"
+#include "core/game/writetransaction.h"
 #include "core/rooms/mapdirections.h"
 #include "core/storage/status.h"
 
 #include <cstring>
+#include <functional>
 
 namespace gvt {
 
@@ -30,6 +32,11 @@ constexpr const char* kNoRoom = "ROOM DOESN'T EXIST";
 constexpr const char* kZeroAnswered =
     "0 is not a room number (an exit to room 0 means no exit): enter a number from 1 up. Nothing was "
     "written.";
+constexpr const char* kInsertFailed = "Error inserting new room!, BINSERT Error: ";
+constexpr const char* kSaveFailed = "Error Saving room, BUPDATE: ";
+constexpr const char* kCurrentGone = "Error getting current room, BGETEQUAL Error: ";
+constexpr const char* kChosenGone = "That room doesn't exist!, BGETEQUAL Error: ";
+
 constexpr const char* kZeroNextNew = "\"Next New RM #:\" holds no room number (an exit to room 0 means no "
                                      "exit): enter a number from 1 up. Nothing was written.";
 
@@ -178,17 +185,40 @@ void MapEditing::fail(const std::string& prefix, int status)
 }
 
 // Writes the working record over the room last read.
-bool MapEditing::update(std::int32_t map, std::int32_t room)
+MapEditing::Failure MapEditing::update()
 {
     m_game.recordToRow(FileId::Room);
-    if (const int st = m_game.writes().write(m_game.file(FileId::Room), op::Update); st != status::Ok) {
+    const int st = m_game.writes().write(m_game.file(FileId::Room), op::Update);
+    m_updateFailed = st != status::Ok;
+    return m_updateFailed ? Failure{kSaveFailed, st} : Failure{};
+}
+
+// Makes a step's writes in one transaction on the room file. None of them
+// stays when the file cannot be taken (told with `refused`), a write fails,
+// or the commit does; the room file's update then counts as failed.
+MapEditing::Failure MapEditing::inOneStep(const char* refused, const std::function<Failure()>& writes)
+{
+    WriteTransaction tx(m_game.writes(), m_game.file(FileId::Room));
+    if (!tx.began()) {
         m_updateFailed = true;
-        fail("Error Saving room, BUPDATE: ", st);
-        return false;
+        return {refused, tx.beginStatus()};
     }
-    m_updateFailed = false;
+    if (const Failure f = writes(); f.prefix)
+        return f;
+    if (const int st = tx.commit(); st != status::Ok) {
+        m_updateFailed = true;
+        return {refused, st};
+    }
+    return {};
+}
+
+// The writes of a step were dropped: the person is told why, and the Room
+// editor and the exits show the room the step started from as it is stored.
+void MapEditing::undone(const Failure& failure, std::int32_t map, std::int32_t room)
+{
+    m_game.prompter().message(failure.prefix + statusText(failure.status));
     m_seat.showRoom(map, room);
-    return true;
+    m_seat.loadExits();
 }
 
 bool MapEditing::chooseNumber(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
@@ -289,7 +319,7 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
         const bool usedNext = newRoom == nextNewRoom;
 
         if (const int st = read(map, room); st != status::Ok) {
-            fail("Error getting current room, BGETEQUAL Error: ", st);
+            fail(kCurrentGone, st);
             return;
         }
         // A key in use is refused before anything is written.
@@ -304,7 +334,7 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
                                                 static_cast<const void*>(key), 8) == status::Ok) {
                 if (usedNext)
                     ++nextNewRoom;
-                fail("Error inserting new room!, BINSERT Error: ", status::DuplicateKey);
+                fail(kInsertFailed, status::DuplicateKey);
                 return;
             }
         }
@@ -333,26 +363,21 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
         setMapExit(rec, mapdir::opposite(direction), room, map, newMap);
         m_game.recordToRow(FileId::Room);
 
-        WritePath& writes = m_game.writes();
-        writes.beginRun();
-        struct RunEnd {
-            WritePath& w;
-            ~RunEnd() { w.endRun(true); }
-        } runEnd{writes};
-
-        if (const int st = writes.write(m_game.file(FileId::Room), op::Insert); st != status::Ok) {
-            if (st == status::DuplicateKey && usedNext)
+        // The new room and the exit leading to it land together or not at all.
+        const Failure failure = inOneStep(kInsertFailed, [&]() -> Failure {
+            if (const int st = m_game.writes().write(m_game.file(FileId::Room), op::Insert); st != status::Ok)
+                return {kInsertFailed, st};
+            if (const int st = read(map, room); st != status::Ok)
+                return {kCurrentGone, st};
+            setMapExit(m_game.record(RecordKind::Room), direction, newRoom, newMap, map);
+            return update();
+        });
+        if (failure.prefix) {
+            if (failure.prefix == kInsertFailed && failure.status == status::DuplicateKey && usedNext)
                 ++nextNewRoom;
-            fail("Error inserting new room!, BINSERT Error: ", st);
+            undone(failure, map, room);
             return;
         }
-        if (const int st = read(map, room); st != status::Ok) {
-            fail("Error getting current room, BGETEQUAL Error: ", st);
-            return;
-        }
-        setMapExit(m_game.record(RecordKind::Room), direction, newRoom, newMap, map);
-        if (!update(map, room))
-            return;
         if (usedNext)
             ++nextNewRoom;
         m_seat.showRoom(newMap, newRoom);
@@ -371,40 +396,37 @@ void MapEditing::link(int direction, std::int32_t map, std::int32_t room)
                         static_cast<std::int64_t>(room) + 1, chosen))
             return;
         if (const int st = read(map, room); st != status::Ok) {
-            fail("Error getting current room, BGETEQUAL Error: ", st);
+            fail(kCurrentGone, st);
             return;
         }
         // The chosen room must exist before any exit leads to it.
         if (const int st = read(chosenMap, chosen); st != status::Ok) {
-            fail("That room doesn't exist!, BGETEQUAL Error: ", st);
+            fail(kChosenGone, st);
             return;
         }
 
-        WritePath& writes = m_game.writes();
-        writes.beginRun();
-        struct RunEnd {
-            WritePath& w;
-            ~RunEnd() { w.endRun(true); }
-        } runEnd{writes};
-
-        if (const int st = read(map, room); st != status::Ok) {
-            fail("Error getting current room, BGETEQUAL Error: ", st);
+        // Both exits land together or not at all.
+        const Failure failure = inOneStep(kSaveFailed, [&]() -> Failure {
+            if (const int st = read(map, room); st != status::Ok)
+                return {kCurrentGone, st};
+            setMapExit(m_game.record(RecordKind::Room), direction, chosen, chosenMap, map);
+            if (const Failure f = update(); f.prefix)
+                return f;
+            if (const int st = read(chosenMap, chosen); st != status::Ok)
+                return {kChosenGone, st};
+            WorkingRecord& back = m_game.record(RecordKind::Room);
+            const int opposite = mapdir::opposite(direction);
+            // An exit already in use on the other side is left as it is.
+            if (back.integer(field("Exit", opposite)) == 0)
+                setMapExit(back, opposite, room, map, chosenMap);
+            return update();
+        });
+        if (failure.prefix) {
+            undone(failure, map, room);
             return;
         }
-        setMapExit(m_game.record(RecordKind::Room), direction, chosen, chosenMap, map);
-        if (!update(map, room))
-            return;
-        if (const int st = read(chosenMap, chosen); st != status::Ok) {
-            fail("That room doesn't exist!, BGETEQUAL Error: ", st);
-            return;
-        }
-        WorkingRecord& back = m_game.record(RecordKind::Room);
-        const int opposite = mapdir::opposite(direction);
-        // An exit already in use on the other side is left as it is.
-        if (back.integer(field("Exit", opposite)) == 0)
-            setMapExit(back, opposite, room, map, chosenMap);
-        if (update(chosenMap, chosen))
-            m_seat.loadExits();
+        m_seat.showRoom(chosenMap, chosen);
+        m_seat.loadExits();
     });
 }
 

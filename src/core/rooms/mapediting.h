@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gvt {
@@ -59,20 +60,32 @@ class MapEditing {
     MapSwitches switches;
     // "Next New RM #": offered for (or given to) the next new room.
     std::int64_t nextNewRoom = 9000;
-    // Whether the last update of a room failed.
+    // Whether the last update of a room failed, or the room file could not
+    // be taken for it.
     bool updateFailed() const { return m_updateFailed; }
 
     // A direction button or key: the shown room is saved, then the editor
     // moves through the exit, or creates or links a room there.
     void move(int direction);
     // A new room in `direction` from room (map, room), and one linked.
+    // Each writes both rooms in one transaction: when a write fails, or the
+    // room file cannot be taken, neither room changes, the person is told
+    // why, and the seat shows room (map, room) as stored.
     void create(int direction, std::int32_t map, std::int32_t room);
     void link(int direction, std::int32_t map, std::int32_t room);
 
   private:
+    // Why a step's writes were dropped: the message's start and the status.
+    struct Failure {
+        const char* prefix = nullptr; // none: nothing failed
+        int status = 0;
+    };
+
     int read(std::int32_t map, std::int32_t room);
-    bool update(std::int32_t map, std::int32_t room);
+    Failure update();
+    Failure inOneStep(const char* refused, const std::function<Failure()>& writes);
     void fail(const std::string& prefix, int status);
+    void undone(const Failure& failure, std::int32_t map, std::int32_t room);
     bool chooseNumber(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
                       std::int32_t& out);
     // As chooseNumber, refusing 0 (no exit) with a message.
