@@ -81,13 +81,19 @@ TEST(KindTraits, TheExchangesKindsSayWhatTheTableSays)
     EXPECT_EQ(files.size(), static_cast<std::size_t>(FileCount));
 }
 
-TEST(KindTraits, TheListEditorsKindsSayWhatTheTableSays)
+// A list editor's kind takes its window and name field from the table; the
+// name it lists must be a field of the kind, and the list must not show more
+// of it than the field holds.
+TEST(KindTraits, EveryListEditorsKindNamesAFieldOfItsRecords)
 {
     for (const ListKind* kind : {&listkind::Items, &listkind::Monsters, &listkind::Spells, &listkind::Shops,
                                  &listkind::Classes, &listkind::Races, &listkind::Users}) {
-        SCOPED_TRACE(kind->formName);
-        const KindTraits& k = kindTraits(kind->file);
-        EXPECT_STREQ(kind->formName, k.editorForm);
-        EXPECT_EQ(text(kind->nameField), text(k.nameField));
+        SCOPED_TRACE(kind->caption);
+        ASSERT_NE(kind->formName(), nullptr);
+        ASSERT_NE(kind->nameField(), nullptr);
+        const RecordLayout& layout = layoutOf(kindTraits(kind->file).record);
+        const int field = layout.indexOf(kind->nameField());
+        ASSERT_GE(field, 0) << kind->nameField();
+        EXPECT_LE(kind->nameWidth, layout.fields()[static_cast<std::size_t>(field)].packing.length);
     }
 }

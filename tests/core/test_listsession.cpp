@@ -213,7 +213,7 @@ class ClassRaceInsertTest : public test::ToolFixture {
 TEST_F(ClassRaceInsertTest, AsksTheNumberWithTheNextOneOfferedThenTheName)
 {
     for (const Kind& k : kinds()) {
-        SCOPED_TRACE(k.kind->formName);
+        SCOPED_TRACE(k.kind->formName());
         auto session = open(k);
         prompter.answerInput("8");
         prompter.answerInput(std::string(30, 'x'));
@@ -253,7 +253,7 @@ TEST_F(ClassRaceInsertTest, AsksTheNumberWithTheNextOneOfferedThenTheName)
 TEST_F(ClassRaceInsertTest, TheNameArrayFollowsARenameAndLeavesTheEditorsRecord)
 {
     for (const Kind& k : kinds()) {
-        SCOPED_TRACE(k.kind->formName);
+        SCOPED_TRACE(k.kind->formName());
         auto session = open(k);
         ASSERT_EQ(view.shown.back(), 3);
         view.typed = [](WorkingRecord& r) { r.setText("Name", editorText("Renamed", 29)); };
@@ -282,7 +282,7 @@ TEST_F(ClassRaceInsertTest, AnEmptyAnswerOrABadNumberInsertsNothing)
     };
     for (const Kind& k : kinds()) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(k.kind->formName) + ": " + c.name);
+            SCOPED_TRACE(std::string(k.kind->formName()) + ": " + c.name);
             auto session = open(k);
             for (const std::string& a : c.answers)
                 prompter.answerInput(a);

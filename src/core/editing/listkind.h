@@ -10,14 +10,14 @@ class Game;
 
 // What differs between the editors that list a whole file beside the fields
 // of the selected record: window, file, list entry and the texts of every
-// message and question.
+// message and question. The window's name and the name field are the kind's
+// own (its traits); the rest is declared by field name.
 struct ListKind {
-    const char* formName; // "frmItem"
-    const char* caption;  // "Item Editor"
+    const char* caption; // "Item Editor"
     FileId file;
     // The list entry: number, three spaces, the name field up to its first
-    // NUL; with a key field, the name, " - " and the key up to its first NUL.
-    const char* nameField;
+    // NUL (at most nameWidth characters); with a key field, the name, " - "
+    // and the key up to its first NUL.
     std::size_t nameWidth;
     bool numberUnsigned16; // the number is shown through the unsigned-16 read
     // Get equal passes the number's first keyLength bytes (little-endian).
@@ -49,6 +49,9 @@ struct ListKind {
     // The Save button saves the shown record and shows it as stored, with
     // no list click after.
     bool saveButtonOnlySaves = false;
+
+    const char* formName() const { return kindTraits(file).editorForm; } // "frmItem"
+    const char* nameField() const { return kindTraits(file).nameField; }
 };
 
 namespace listkind {

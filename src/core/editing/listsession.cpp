@@ -95,7 +95,7 @@ std::vector<ListEntry> ListSession::readAll()
     WorkingRecord& rec = record();
     const int numberField = m_kind.keyField ? -1 : rec.layout().at("Number");
     const int keyField = m_kind.keyField ? rec.layout().at(m_kind.keyField) : -1;
-    const int nameField = rec.layout().at(m_kind.nameField);
+    const int nameField = rec.layout().at(m_kind.nameField());
     const RecordIdentity& identity = RecordIdentity::of(m_kind.file);
     while (st == status::Ok) {
         m_game.rowToRecord(m_kind.file);
@@ -127,7 +127,7 @@ void ListSession::refreshEntries(const RecordChange& change)
         if (fetch(m_entries[i]) != status::Ok)
             return;
         const WorkingRecord& rec = record();
-        m_entries[i].name = cutAtNul(rec.text(m_kind.nameField), m_kind.nameWidth);
+        m_entries[i].name = cutAtNul(rec.text(m_kind.nameField()), m_kind.nameWidth);
         m_view.entryChanged(static_cast<int>(i), m_entries[i]);
     }
 }
@@ -266,7 +266,7 @@ std::string ListSession::nextNumberText() const
 std::size_t ListSession::nameFieldWidth()
 {
     const RecordLayout& layout = record().layout();
-    return layout.fields()[static_cast<std::size_t>(layout.at(m_kind.nameField))].packing.length;
+    return layout.fields()[static_cast<std::size_t>(layout.at(m_kind.nameField()))].packing.length;
 }
 
 bool ListSession::askNewName(std::string& name)
@@ -304,7 +304,7 @@ void ListSession::insert()
         // copy of the one shown.
         WorkingRecord& rec = record();
         rec.setInteger("Number", number);
-        rec.setText(m_kind.nameField, editorText(name, nameFieldWidth()));
+        rec.setText(m_kind.nameField(), editorText(name, nameFieldWidth()));
         prepareNewRecord(m_kind.file, rec);
         m_game.recordToRow(m_kind.file);
         if (const int st = m_game.writes().write(file(), op::Insert); st != status::Ok) {

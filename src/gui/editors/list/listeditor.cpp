@@ -47,7 +47,7 @@ ListEditor::ListEditor(Game& game, WindowHost& host, const ListKind& kind, QWidg
       m_list(new QListWidget(this)), m_jumpLast(new QCheckBox(QStringLiteral("Jump to Last"), this)),
       m_buttons(new QGridLayout)
 {
-    setObjectName(QString::fromLatin1(kind.formName));
+    setObjectName(QString::fromLatin1(kind.formName()));
     setWindowTitle(QString::fromLatin1(kind.caption));
 
     m_search->setObjectName(QStringLiteral("txtSearch"));
