@@ -252,7 +252,7 @@ TEST_F(GameTest, TextblockLookupFollowsLinksAndStopsOnACycle)
     EXPECT_EQ(GetTextblock(*game, 1).value, "Hello traveller, welcome");
     EXPECT_EQ(GetTextblock(*game, 3).value, "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
     EXPECT_EQ(GetTextblock(*game, 4).value, "TEXTBLOCK (or LinkTo) NOT IN DATABASE!");
-    EXPECT_THROW(GetTextblock(*game, 40000).value, RuntimeError);
+    EXPECT_THROW((void)GetTextblock(*game, 40000), RuntimeError);
 }
 
 TEST_F(GameTest, ALookupLeavesTheEditorsPositionAndWorkingRecordAlone)

@@ -26,7 +26,6 @@ using gvt::test::TestGame;
 
 namespace {
 
-constexpr std::size_t kRow = 1070;
 using Row = std::vector<std::uint8_t>;
 
 // A record's stored row (an item's unless the file says otherwise), read

@@ -51,7 +51,6 @@ constexpr ExitParam kExitParams[] = {
     {23, "Para1", T::Ability}, {23, "Para4", T::Message},                            // Ability
     {24, "Para1", T::Spell},   {24, "Para3", T::Message}, {24, "Para4", T::Message}, // Spell Trap
 };
-constexpr int kMapChange = 8;
 constexpr int kSpellAttack = 2;
 constexpr int kShopRoom = 1;
 
