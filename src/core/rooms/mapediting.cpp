@@ -184,39 +184,48 @@ void MapEditing::fail(const std::string& prefix, int status)
     m_seat.loadExits();
 }
 
+namespace {
+Outcome failed(const char* prefix, int status)
+{
+    Outcome why;
+    why.fail(status, prefix + statusText(status));
+    return why;
+}
+} // namespace
+
 // Writes the working record over the room last read.
-MapEditing::Failure MapEditing::update()
+Outcome MapEditing::update()
 {
     m_game.recordToRow(FileId::Room);
     const int st = m_game.writes().write(m_game.file(FileId::Room), op::Update);
     m_updateFailed = st != status::Ok;
-    return m_updateFailed ? Failure{kSaveFailed, st} : Failure{};
+    return m_updateFailed ? failed(kSaveFailed, st) : Outcome{};
 }
 
 // Makes a step's writes in one transaction on the room file. None of them
 // stays when the file cannot be taken (told with `refused`), a write fails,
 // or the commit does; the room file's update then counts as failed.
-MapEditing::Failure MapEditing::inOneStep(const char* refused, const std::function<Failure()>& writes)
+Outcome MapEditing::inOneStep(const char* refused, const std::function<Outcome()>& writes)
 {
     WriteTransaction tx(m_game.writes(), m_game.file(FileId::Room));
     if (!tx.began()) {
         m_updateFailed = true;
-        return {refused, tx.beginStatus()};
+        return failed(refused, tx.beginStatus());
     }
-    if (const Failure f = writes(); f.prefix)
-        return f;
+    if (Outcome why = writes(); !why.ok())
+        return why;
     if (const int st = tx.commit(); st != status::Ok) {
         m_updateFailed = true;
-        return {refused, st};
+        return failed(refused, st);
     }
     return {};
 }
 
 // The writes of a step were dropped: the person is told why, and the Room
 // editor and the exits show the room the step started from as it is stored.
-void MapEditing::undone(const Failure& failure, std::int32_t map, std::int32_t room)
+void MapEditing::undone(const Outcome& why, std::int32_t map, std::int32_t room)
 {
-    m_game.prompter().message(failure.prefix + statusText(failure.status));
+    why.showTo(m_game.prompter());
     m_seat.showRoom(map, room);
     m_seat.loadExits();
 }
@@ -364,18 +373,21 @@ void MapEditing::create(int direction, std::int32_t map, std::int32_t room)
         m_game.recordToRow(FileId::Room);
 
         // The new room and the exit leading to it land together or not at all.
-        const Failure failure = inOneStep(kInsertFailed, [&]() -> Failure {
-            if (const int st = m_game.writes().write(m_game.file(FileId::Room), op::Insert); st != status::Ok)
-                return {kInsertFailed, st};
+        bool numberTaken = false;
+        const Outcome step = inOneStep(kInsertFailed, [&]() -> Outcome {
+            if (const int st = m_game.writes().write(m_game.file(FileId::Room), op::Insert); st != status::Ok) {
+                numberTaken = st == status::DuplicateKey;
+                return failed(kInsertFailed, st);
+            }
             if (const int st = read(map, room); st != status::Ok)
-                return {kCurrentGone, st};
+                return failed(kCurrentGone, st);
             setMapExit(m_game.record(RecordKind::Room), direction, newRoom, newMap, map);
             return update();
         });
-        if (failure.prefix) {
-            if (failure.prefix == kInsertFailed && failure.status == status::DuplicateKey && usedNext)
+        if (!step.ok()) {
+            if (numberTaken && usedNext)
                 ++nextNewRoom;
-            undone(failure, map, room);
+            undone(step, map, room);
             return;
         }
         if (usedNext)
@@ -406,14 +418,14 @@ void MapEditing::link(int direction, std::int32_t map, std::int32_t room)
         }
 
         // Both exits land together or not at all.
-        const Failure failure = inOneStep(kSaveFailed, [&]() -> Failure {
+        const Outcome step = inOneStep(kSaveFailed, [&]() -> Outcome {
             if (const int st = read(map, room); st != status::Ok)
-                return {kCurrentGone, st};
+                return failed(kCurrentGone, st);
             setMapExit(m_game.record(RecordKind::Room), direction, chosen, chosenMap, map);
-            if (const Failure f = update(); f.prefix)
-                return f;
+            if (Outcome why = update(); !why.ok())
+                return why;
             if (const int st = read(chosenMap, chosen); st != status::Ok)
-                return {kChosenGone, st};
+                return failed(kChosenGone, st);
             WorkingRecord& back = m_game.record(RecordKind::Room);
             const int opposite = mapdir::opposite(direction);
             // An exit already in use on the other side is left as it is.
@@ -421,8 +433,8 @@ void MapEditing::link(int direction, std::int32_t map, std::int32_t room)
                 setMapExit(back, opposite, room, map, chosenMap);
             return update();
         });
-        if (failure.prefix) {
-            undone(failure, map, room);
+        if (!step.ok()) {
+            undone(step, map, room);
             return;
         }
         m_seat.showRoom(chosenMap, chosen);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -75,17 +77,11 @@ class MapEditing {
     void link(int direction, std::int32_t map, std::int32_t room);
 
   private:
-    // Why a step's writes were dropped: the message's start and the status.
-    struct Failure {
-        const char* prefix = nullptr; // none: nothing failed
-        int status = 0;
-    };
-
     int read(std::int32_t map, std::int32_t room);
-    Failure update();
-    Failure inOneStep(const char* refused, const std::function<Failure()>& writes);
+    Outcome update();
+    Outcome inOneStep(const char* refused, const std::function<Outcome()>& writes);
     void fail(const std::string& prefix, int status);
-    void undone(const Failure& failure, std::int32_t map, std::int32_t room);
+    void undone(const Outcome& why, std::int32_t map, std::int32_t room);
     bool chooseNumber(const std::string& prompt, const std::string& title, std::int64_t defaultValue,
                       std::int32_t& out);
     // As chooseNumber, refusing 0 (no exit) with a message.
