@@ -72,8 +72,8 @@ TEST(Layouts, EntriesLengthAndKinds)
     const RecordLayout update = makeUpdateLayout();
     EXPECT_EQ(update.fields().size(), 3u);
     EXPECT_EQ(update.packedLength(), 2032u);
-    EXPECT_EQ(update.fields()[update.at("Data")].offset, 8u);
-    EXPECT_EQ(update.fields()[update.at("Data")].packing.length, 2024);
+    EXPECT_EQ(update.fields()[static_cast<std::size_t>(update.at("Data"))].offset, 8u);
+    EXPECT_EQ(update.fields()[static_cast<std::size_t>(update.at("Data"))].packing.length, 2024);
 }
 
 // Offsets as the file format gives them, mostly just after arrays and gaps.

@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Bytes b = test::writeLegacyDat(sampleLayout(6, 1, 450));
                         // The variable page (physical 7): fragment 1's pointer names fragment 0.
                         const std::size_t page = 7 * 1024;
-                        const unsigned entry = b[page + 1024 - 4] | (b[page + 1024 - 3] << 8);
+                        const auto entry = static_cast<unsigned>(b[page + 1024 - 4] | (b[page + 1024 - 3] << 8));
                         const std::size_t at = page + (entry & 0x7FFF);
                         b[at] = 0;
                         b[at + 1] = 4;

@@ -534,7 +534,7 @@ class TstSequentialEditors : public QObject {
 void TstSequentialEditors::aFixedWindowOnTheFirstRecord()
 {
     QFETCH(int, kind);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     QVERIFY(e.w);
     QCOMPARE(e.w->objectName(), e.form());
     QCOMPARE(e.w->windowTitle(), QString::fromLatin1(e.k.title));
@@ -570,7 +570,7 @@ void TstSequentialEditors::controls()
 {
     QFETCH(int, kind);
     QFETCH(int, control);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     const Control& c = e.k.controls[static_cast<std::size_t>(control)];
     const QString caption = c.caption ? QString::fromLatin1(c.caption) : QString();
     QWidget* w = e.w->findChild<QWidget*>(QString::fromLatin1(c.name));
@@ -598,7 +598,7 @@ void TstSequentialEditors::controls()
 void TstSequentialEditors::browsingShowsEveryRecordAndLeavesTheStoredBytes()
 {
     QFETCH(int, kind);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     const std::vector<Row> before = e.rows();
     QVERIFY(before.size() >= 5);
     // Stored as no editor writes it (NUL padding), so a rewrite would show.
@@ -647,7 +647,7 @@ void TstSequentialEditors::insert()
 {
     QFETCH(int, kind);
     QFETCH(int, insert);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     const InsertCase& c = e.k.inserts[static_cast<std::size_t>(insert)];
     if (e.k.insertAt)
         e.goTo(e.k.insertAt);
@@ -722,7 +722,7 @@ void TstSequentialEditors::remove()
 {
     QFETCH(int, kind);
     QFETCH(bool, yes);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     const std::vector<Row> before = e.rows();
     e.goToMiddle();
     const QString shown = e.key();
@@ -764,7 +764,7 @@ void TstSequentialEditors::discardRestoresStoredValues_data()
 void TstSequentialEditors::discardRestoresStoredValues()
 {
     QFETCH(int, kind);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     e.goToMiddle();
     const std::vector<Row> before = e.rows();
     const Row row = e.rowShown();
@@ -780,7 +780,7 @@ void TstSequentialEditors::discardRestoresStoredValues()
 void TstSequentialEditors::recordGoneBehindTheWindow()
 {
     QFETCH(int, kind);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     e.goToMiddle();
     const QString key = e.key();
     std::vector<Row> rest = e.rows();
@@ -844,7 +844,7 @@ void TstSequentialEditors::closingSaves()
 {
     QFETCH(int, kind);
     QFETCH(QString, how);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     e.goToMiddle();
     std::vector<Row> want = e.rows();
     const auto shown = std::find(want.begin(), want.end(), e.rowShown());
@@ -868,7 +868,7 @@ void TstSequentialEditors::closingSaves()
 void TstSequentialEditors::emptyFile()
 {
     QFETCH(int, kind);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     e.t.mainWindow().closeWindow(e.form());
     DatFile& f = e.game().file(e.k.file);
     while (f.call(e.game().recordManager(), op::GetFirst) == status::Ok)
@@ -894,7 +894,7 @@ void TstSequentialEditors::emptyFile()
 void TstSequentialEditors::screenshot()
 {
     QFETCH(int, kind);
-    Editor e(kinds()[kind]);
+    Editor e(kinds()[static_cast<std::size_t>(kind)]);
     e.goToMiddle();
     GVT_VERIFY_SCREENSHOT(*e.frame(), e.form());
 }

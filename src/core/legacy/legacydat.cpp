@@ -375,7 +375,7 @@ bool LegacyDatReader::readRecords(const std::function<bool(const LegacyRecord&)>
     m_stopped = false;
     m_problem.clear();
     m_countProblem.clear();
-    m_fragmentsSeen.assign(static_cast<std::size_t>(m_file.size() / m_header.pageLength + 1) * 256, false);
+    m_fragmentsSeen.assign((m_file.size() / static_cast<std::size_t>(m_header.pageLength) + 1) * 256, false);
     // A file that holds no records is read as empty, whatever its pages hold.
     if (m_header.claimedRecords == 0)
         return true;

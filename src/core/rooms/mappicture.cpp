@@ -226,7 +226,8 @@ std::string encodePng(const MapPicture& picture)
         }
     }
     std::uint32_t a = 1, b = 0;
-    for (unsigned char ch : raw) {
+    for (const char byte : raw) {
+        const auto ch = static_cast<unsigned char>(byte);
         a = (a + ch) % 65521;
         b = (b + a) % 65521;
     }
