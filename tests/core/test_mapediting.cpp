@@ -1,16 +1,16 @@
-#include "core/game/writejournal.h"
 #include "core/records/workingrecord.h"
 #include "core/rooms/mapediting.h"
 #include "core/storage/status.h"
 #include "rawfile.h"
 #include "support/unannounced.h"
+#include "support/writehook.h"
 #include "toolfixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstring>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -374,19 +374,6 @@ TEST_F(MapEditingTest, AFailedSaveStopsTheMove)
 
 // ---- the steps that write two rooms land whole or not at all ----
 
-// Runs `act` once, right after the first write of a step reached the file.
-struct AfterFirstWrite : WriteJournal {
-    std::function<void()> act;
-    void written(RowChange) override
-    {
-        if (act)
-            std::exchange(act, nullptr)();
-    }
-    void beginRun() override {}
-    void endRun(bool) override {}
-    void clear() override {}
-};
-
 enum class Step { Create, Link };
 void PrintTo(Step step, std::ostream* os)
 {
@@ -399,7 +386,8 @@ void PrintTo(Step step, std::ostream* os)
 // (second).
 class TwoWriteStepTest : public MapEditingTest, public ::testing::WithParamInterface<Step> {
   protected:
-    AfterFirstWrite journal;
+    // Acts right after the first write of a step reached the file.
+    std::optional<test::WriteHook> journal;
 
     void SetUp() override
     {
@@ -407,11 +395,11 @@ class TwoWriteStepTest : public MapEditingTest, public ::testing::WithParamInter
         room(1, 1);
         room(1, 5);
         game->recordManager().setBusyTimeout(20);
-        game->writes().setJournal(&journal);
+        journal.emplace(game->writes());
     }
     void TearDown() override
     {
-        game->writes().setJournal(nullptr);
+        journal.reset();
         MapEditingTest::TearDown();
     }
 
@@ -457,7 +445,7 @@ TEST_P(TwoWriteStepTest, ASecondWriteThatFailsLeavesNothingOfTheFirst)
     // The room the second write needs is gone once the first is made (taken
     // away through the game's own connection: under the step's transaction
     // no other program can write the file).
-    journal.act = [&] {
+    journal->nextWrite = [&] {
         const auto [map, number] = secondRoom();
         std::uint8_t key[8];
         std::memcpy(key, &map, 4);
@@ -467,7 +455,7 @@ TEST_P(TwoWriteStepTest, ASecondWriteThatFailsLeavesNothingOfTheFirst)
         ASSERT_EQ(test::writeUnannounced(game->recordManager(), f, op::Delete), status::Ok);
     };
     moveEast();
-    EXPECT_FALSE(journal.act) << "no first write was made";
+    EXPECT_FALSE(journal->nextWrite) << "no first write was made";
     const std::string prefix = creating() ? "Error getting current room, BGETEQUAL Error: "
                                           : "That room doesn't exist!, BGETEQUAL Error: ";
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{prefix + statusText(status::KeyNotFound)});
@@ -483,7 +471,7 @@ TEST_P(TwoWriteStepTest, AnotherProgramCannotWriteBetweenTheTwoWrites)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(RecordManager::storagePath(path(FileId::Room)).c_str(), &other), SQLITE_OK);
     int took = SQLITE_OK;
-    journal.act = [&] { took = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); };
+    journal->nextWrite = [&] { took = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); };
     moveEast();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

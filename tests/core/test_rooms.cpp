@@ -5,11 +5,11 @@
 #include "core/rooms/roomrecord.h"
 #include "core/rooms/roomsession.h"
 #include "core/base/runtimeerror.h"
-#include "core/game/writejournal.h"
 #include "core/storage/status.h"
 #include "rawfile.h"
 #include "toolfixture.h"
 #include "support/unannounced.h"
+#include "support/writehook.h"
 
 #include <gtest/gtest.h>
 
@@ -505,6 +505,19 @@ struct MassFixture : RoomsTest {
             addRoom(m, r);
     }
     std::string log() const { return test::readFile(logPath); }
+    // An edit (setting Light to -9) or a delete of `range`, confirmed, with
+    // what the person and the windows were told before it forgotten.
+    MassRoomResult runLightJob(bool edit, const MassRoomRange& range)
+    {
+        prompter.clear();
+        prompter.answerYes();
+        calls.clear();
+        MassRoomValues v;
+        v.tick("Light");
+        v.values.setInteger("Light", -9);
+        return edit ? runMassRoomEdit(*game, prompter, massHooks, logPath, range, v)
+                    : runMassRoomDelete(*game, prompter, massHooks, logPath, range);
+    }
     std::map<std::pair<int, int>, Row> all()
     {
         std::map<std::pair<int, int>, Row> rows;
@@ -622,14 +635,7 @@ TEST_F(MassFixture, ARoomFileHeldByAnotherProgramIsLeftWhole)
         const auto before = all();
         test::RawFile other(path(FileId::Room));
         other.exec("BEGIN IMMEDIATE");
-        prompter.clear();
-        prompter.answerYes();
-        calls.clear();
-        MassRoomValues v;
-        v.tick("Light");
-        v.values.setInteger("Light", -9);
-        const MassRoomResult r = edit ? runMassRoomEdit(*game, prompter, massHooks, logPath, {1, 2, 7}, v)
-                                      : runMassRoomDelete(*game, prompter, massHooks, logPath, {1, 2, 7});
+        const MassRoomResult r = runLightJob(edit, {1, 2, 7});
         other.exec("ROLLBACK");
         EXPECT_EQ(all(), before);
         EXPECT_TRUE(r.errors);
@@ -649,13 +655,8 @@ TEST_F(MassFixture, ARunTimeErrorHalfWayChangesNoRoom)
 {
     // Each write takes a while, so the job reaches its first event pause
     // after a room or two has been written.
-    struct SlowJournal : WriteJournal {
-        void written(RowChange) override { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-        void beginRun() override {}
-        void endRun(bool) override {}
-        void clear() override {}
-    } slow;
-    game->writes().setJournal(&slow);
+    test::WriteHook slow(game->writes());
+    slow.everyWrite = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
     massHooks.status = [](int panel, const std::string& text) {
         if (panel == 2 && text != "1")
             throw RuntimeError(rterr::Overflow);
@@ -663,21 +664,13 @@ TEST_F(MassFixture, ARunTimeErrorHalfWayChangesNoRoom)
     for (const bool edit : {true, false}) {
         SCOPED_TRACE(edit ? "edit" : "delete");
         const auto before = all();
-        prompter.clear();
-        prompter.answerYes();
-        calls.clear();
-        MassRoomValues v;
-        v.tick("Light");
-        v.values.setInteger("Light", -9);
-        const MassRoomResult r = edit ? runMassRoomEdit(*game, prompter, massHooks, logPath, {1, 1, 7}, v)
-                                      : runMassRoomDelete(*game, prompter, massHooks, logPath, {1, 1, 7});
+        const MassRoomResult r = runLightJob(edit, {1, 1, 7});
         EXPECT_EQ(all(), before);
         EXPECT_TRUE(r.errors);
         EXPECT_EQ(r.rooms, 0);
         EXPECT_NE(log().find("Nothing written - Run-time error"), std::string::npos) << log();
         EXPECT_EQ(calls.back(), "on") << "the windows are enabled again";
     }
-    game->writes().setJournal(nullptr);
 }
 
 TEST_F(MassFixture, DeleteRangeLogsAFailedDeleteAndSaysSo)

@@ -1,6 +1,4 @@
 #include "core/base/codecs.h"
-#include "core/game/writejournal.h"
-#include "core/game/writepath.h"
 #include "core/records/workingrecord.h"
 #include "core/rooms/mappicture.h"
 #include "core/storage/status.h"
@@ -11,6 +9,7 @@
 #include "support/screenshot.h"
 #include "support/testgame.h"
 #include "support/unannounced.h"
+#include "support/writehook.h"
 #include "support/windowtest.h"
 
 #include <QtTest>
@@ -24,7 +23,6 @@
 #include <QRadioButton>
 
 #include <cstring>
-#include <functional>
 #include <vector>
 
 using namespace gvt;
@@ -172,48 +170,6 @@ template <class T> T* child(QWidget* w, const char* name)
         qFatal("no control %s", name);
     return c;
 }
-
-// Hands every write on to the journal it stands in for, running `act` once
-// after the first.
-class AfterFirstWrite : public WriteJournal {
-  public:
-    explicit AfterFirstWrite(WritePath& writes) : m_writes(writes), m_next(writes.journal())
-    {
-        writes.setJournal(this);
-    }
-    ~AfterFirstWrite() override { m_writes.setJournal(m_next); }
-    AfterFirstWrite(const AfterFirstWrite&) = delete;
-    AfterFirstWrite& operator=(const AfterFirstWrite&) = delete;
-
-    std::function<void()> act;
-
-    void written(RowChange change) override
-    {
-        if (m_next)
-            m_next->written(std::move(change));
-        if (act)
-            std::exchange(act, nullptr)();
-    }
-    void beginRun() override
-    {
-        if (m_next)
-            m_next->beginRun();
-    }
-    void endRun(bool kept) override
-    {
-        if (m_next)
-            m_next->endRun(kept);
-    }
-    void clear() override
-    {
-        if (m_next)
-            m_next->clear();
-    }
-
-  private:
-    WritePath& m_writes;
-    WriteJournal* m_next;
-};
 
 } // namespace
 
@@ -493,15 +449,15 @@ void TstMapWindows::aLinkUndoneShowsTheRoomsAsStored()
     // Linking room 1 east of room 5: once the exit of room 5 is written,
     // room 1 is gone, so the way back cannot be written and the link is
     // undone whole.
-    AfterFirstWrite after(g.writes());
-    after.act = [&] {
+    gvt::test::WriteHook after(g.writes());
+    after.nextWrite = [&] {
         QVERIFY(!stored(1).empty()); // and the file stands on it
         QCOMPARE(gvt::test::writeUnannounced(g.recordManager(), g.file(FileId::Room), op::Delete),
                  status::Ok);
     };
     w.t.prompter().answerInput("1");
     QTest::mouseClick(child<QPushButton>(e, "cmdE"), Qt::LeftButton);
-    QVERIFY(!after.act);
+    QVERIFY(!after.nextWrite);
     QCOMPARE(w.t.prompter().messages(),
              std::vector<std::string>{"That room doesn't exist!, BGETEQUAL Error: " +
                                       statusText(status::KeyNotFound)});

@@ -11,7 +11,8 @@ namespace gvt {
 class RuntimeError;
 
 // One thing a step found to tell the person: a warning, or a failure with the
-// status that caused it (a record manager status or a run-time error number).
+// status that caused it (a record manager status, a run-time error number, or
+// the SQLite code of the ability table, which is no record manager file).
 struct Report {
     int status = 0;
     std::string text;

@@ -36,15 +36,6 @@ namespace gvt {
 
 namespace {
 
-// A name as a list shows it: up to its first NUL, without trailing spaces.
-QString lookedUp(const std::string& name)
-{
-    QString s = shownText(cutAtNul(name));
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 QPushButton* makeButton(QWidget* owner, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, owner);
@@ -245,7 +236,7 @@ void UserEditor::showLists()
     const auto u32 = [](std::int32_t v) { return QString::number(static_cast<qlonglong>(u32Read(v))); };
     const auto named = [this](const Result<std::string>& name) {
         name.outcome.showTo(game().prompter());
-        return lookedUp(name.value);
+        return shownName(name.value);
     };
     fill(m_items, UserInventory::Items, [&](int n) {
         const auto i = static_cast<std::size_t>(n);
@@ -264,8 +255,8 @@ void UserEditor::showLists()
         const Result<SpellNames> looked = GetSpellNames(game(), spell);
         looked.outcome.showTo(game().prompter());
         const SpellNames& names = looked.value;
-        return QStringList{QString::number(n), QString::number(u16Read(spell)), lookedUp(names.shortName),
-                           lookedUp(names.name)};
+        return QStringList{QString::number(n), QString::number(u16Read(spell)), shownName(names.shortName),
+                           shownName(names.name)};
     });
 }
 

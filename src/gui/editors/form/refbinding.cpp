@@ -15,17 +15,6 @@
 
 namespace gvt {
 
-namespace {
-// A looked-up name as a display box shows it.
-QString lookedUp(const std::string& name)
-{
-    QString s = shownText(cutAtNul(name));
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-} // namespace
-
 RefBinding::RefBinding(Game& game, const FormField& field, int fieldIndex, QLineEdit* number, QLineEdit* name,
                        QPushButton* jumpButton, Navigator* navigator)
     : m_game(game), m_target(field.target), m_lookup(field.lookup), m_field(fieldIndex), m_as(field.as),
@@ -104,7 +93,7 @@ void RefBinding::lookUp(std::int32_t number)
         return;
     const Result<std::string> name = m_lookup(m_game, number);
     name.outcome.showTo(m_game.prompter());
-    setShownText(m_name, lookedUp(name.value));
+    setShownText(m_name, shownName(name.value));
 }
 
 void RefBinding::jump()
